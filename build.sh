@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds, tests and runs the two programs.
+#   ./build.sh run zylomet     build, then start the molecular weight calculator
+#   ./build.sh run quindrel    build, then start the CHN solver
+#   ./build.sh test            build, then run every test
+#   ./build.sh sanitize        the tests again, built with ASan and UBSan
+#   ./build.sh fuzz            a short run of the fuzz targets (clang)
+#   ./build.sh bench           build and run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+# Debian packages the build and the tests need; installed when missing.
+packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
+          libncurses-dev libreadline-dev ncurses-bin tmux man-db)
+
+deps() {
+    local missing=() p
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    echo "installing: ${missing[*]}" >&2
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >&2
+}
+
+configure() { # dir, extra cmake arguments
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+case "${1:-}" in
+run)
+    case "${2:-}" in
+    zylomet|quindrel) ;;
+    *) echo "usage: ./build.sh run zylomet|quindrel" >&2; exit 2 ;;
+    esac
+    deps
+    configure build -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF >/dev/null
+    exec "build/$2"
+    ;;
+test)
+    deps
+    configure build
+    ctest --test-dir build --output-on-failure -j "$jobs"
+    ;;
+sanitize)
+    deps
+    configure build-sanitize -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+    ;;
+fuzz)
+    deps
+    echo "no fuzz targets yet"
+    ;;
+bench)
+    deps
+    configure build -DCMAKE_BUILD_TYPE=Release
+    for b in build/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    ;;
+*)
+    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//' >&2
+    exit 2
+    ;;
+esac
