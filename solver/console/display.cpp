@@ -61,8 +61,14 @@ const char *display_start(bool utf8)
     const char *term = getenv("TERM");
     if (term == nullptr || *term == 0)
         return "TERM is not set, so the terminal type is unknown";
-    if (newterm(term, stdout, stdin) == nullptr) {
+    int err;
+    if (setupterm(term, STDOUT_FILENO, &err) != OK) { // asked first: newterm would leak
         snprintf(problem, sizeof problem, "terminal type \"%.60s\" is unknown to terminfo", term);
+        return problem;
+    }
+    del_curterm(cur_term);
+    if (newterm(term, stdout, stdin) == nullptr) {
+        snprintf(problem, sizeof problem, "terminal type \"%.60s\" cannot be used", term);
         return problem;
     }
     if (!has_cap("cup")) {

@@ -58,7 +58,7 @@ int main()
         else
             cprintf("key %3d: %d        ", n, k);
         n++;
-        set_output_position(30, 8);
+        set_output_position(50, 7);
         cprintf("waiting %d ", key_waiting());
     }
 }
