@@ -1,9 +1,11 @@
 // The console on a real terminal: the demo program run in a tmux of its own.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +53,9 @@ std::string read_file(const std::string &path)
 struct Tmux {
     std::string server;
     std::string dir;
+    // All waits of a test end by then, well before CTest's timeout would
+    // kill the test and leave the server behind.
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
 
     Tmux()
     {
@@ -75,24 +80,25 @@ struct Tmux {
     void keys(const std::string &k) const { run(tmux("send-keys -t t " + k)); }
     void line(const std::string &text) const { run(tmux("send-keys -t t -l " + shq(text))); keys("Enter"); }
     std::string screen() const { return run(tmux("capture-pane -p -t t")); }
-    // Waits (10 s at most) for the text on the screen.
-    bool wait_for(const std::string &text) const
+    // Polls for the text on the screen (or in a file), 10 s at most.
+    template <class F> bool wait(F found) const
     {
-        for (int i = 0; i < 500; i++) {
-            if (screen().find(text) != std::string::npos)
+        auto end = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::seconds(10));
+        for (;;) {
+            if (found())
                 return true;
+            if (std::chrono::steady_clock::now() > end)
+                return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return false;
+    }
+    bool wait_for(const std::string &text) const
+    {
+        return wait([&] { return screen().find(text) != std::string::npos; });
     }
     bool wait_for_file(const std::string &path, const std::string &text) const
     {
-        for (int i = 0; i < 500; i++) {
-            if (read_file(path).find(text) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return wait([&] { return read_file(path).find(text) != std::string::npos; });
     }
     // The shell's terminal settings, written to a file.
     std::string stty(const std::string &name) const
@@ -101,6 +107,12 @@ struct Tmux {
         line("stty -a > " + path + "; echo ok >> " + path + ".done");
         EXPECT_TRUE(wait_for_file(path + ".done", "ok")) << screen();
         return read_file(path);
+    }
+    // The demo running in the pane's shell, or 0.
+    int demo_pid() const
+    {
+        std::string shell = run(tmux("display-message -p -t t '#{pane_pid}'"));
+        return atoi(run("pgrep -P " + std::to_string(atoi(shell.c_str())) + " console_demo").c_str());
     }
     void start_demo() const
     {
@@ -234,6 +246,66 @@ TEST(Terminal, InputNotATerminalIsOneLineAndStatus1)
 {
     std::string out = run("TERM=xterm " + std::string(demo) + " </dev/null 2>&1; echo EXIT=$?");
     EXPECT_EQ(out, "console_demo: standard input is not a terminal\nEXIT=1\n");
+}
+
+TEST(Terminal, ColoursAndWithoutUtf8AsciiStandIns)
+{
+    NEED_TMUX();
+    Tmux t;
+    ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
+    t.start_demo();
+    std::string s = run(t.tmux("capture-pane -e -p -t t"));
+    // 0x1E yellow on blue, 0x4F white on red, 0x70 black on light grey
+    EXPECT_NE(s.find("\x1b[93m\x1b[44mA"), std::string::npos) << s;
+    EXPECT_NE(s.find("\x1b[97m\x1b[41mB"), std::string::npos) << s;
+    EXPECT_NE(s.find("\x1b[30m\x1b[47mC"), std::string::npos) << s;
+    EXPECT_NE(s.find("\n  \xe2\x95\x91 console demo"), std::string::npos) << s; // normal colours: no escapes
+    t.keys("q");
+    ASSERT_TRUE(t.wait_for("EXIT=0")) << t.screen();
+    t.line("clear; LC_ALL=C " + std::string(demo));
+    ASSERT_TRUE(t.wait_for("console demo")) << t.screen();
+    EXPECT_TRUE(t.wait_for("  +------")) << t.screen();
+    EXPECT_TRUE(t.wait_for("  | console demo ? #### ?? 100%")) << t.screen();
+    t.keys("-l \u00e9");
+    t.keys("a");
+    EXPECT_TRUE(t.wait_for("key   0: 97\n")) << t.screen(); // a byte the locale cannot read is dropped
+}
+
+TEST(Terminal, SigtermRestoresTheTerminal)
+{
+    NEED_TMUX();
+    Tmux t;
+    ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
+    std::string before = t.stty("before");
+    t.start_demo();
+    int pid = t.demo_pid();
+    ASSERT_GT(pid, 0);
+    kill(pid, SIGTERM);
+    EXPECT_TRUE(t.wait_for("EXIT=143")) << t.screen();
+    EXPECT_EQ(t.stty("after"), before);
+}
+
+// A terminal that goes away ends the program, by SIGHUP or, where that is
+// ignored, by the end of its input; it never spins.
+TEST(Terminal, EndsWhenTheTerminalGoesAway)
+{
+    NEED_TMUX();
+    for (const char *prefix : {"", "trap '' HUP; "}) {
+        Tmux t;
+        ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
+        t.line(std::string(prefix) + "clear");
+        t.start_demo();
+        int pid = t.demo_pid();
+        ASSERT_GT(pid, 0);
+        run(t.tmux("kill-server"));
+        bool gone = t.wait([&] {
+            std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+            return stat.empty() || stat.find(") Z ") != std::string::npos;
+        });
+        EXPECT_TRUE(gone) << prefix;
+        if (!gone)
+            kill(pid, SIGKILL);
+    }
 }
 
 } // namespace
