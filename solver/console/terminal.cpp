@@ -80,15 +80,21 @@ static void catch_signal(int sig)
     sigaction(sig, &sa, nullptr);
 }
 
+[[noreturn]] static void cannot_start(const char *problem)
+{
+    fprintf(stderr, "%s: %s\n", program_invocation_short_name, problem);
+    exit(1);
+}
+
 static const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 static void catch_signals()
 {
-    if (pipe(wake_pipe) == 0) {
-        for (int fd : wake_pipe) {
-            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-            fcntl(fd, F_SETFD, FD_CLOEXEC);
-        }
+    if (pipe(wake_pipe) != 0)
+        cannot_start("cannot make a pipe for the signals");
+    for (int fd : wake_pipe) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
     for (int sig : ending_signals)
         catch_signal(sig);
@@ -243,12 +249,6 @@ void console_wrote()
     writes = 0;
     if (now_ms() - last_frame >= frame_ms)
         frame();
-}
-
-[[noreturn]] static void cannot_start(const char *problem)
-{
-    fprintf(stderr, "%s: %s\n", program_invocation_short_name, problem);
-    exit(1);
 }
 
 void console_start()
