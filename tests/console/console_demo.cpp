@@ -1,6 +1,7 @@
 // A small program on the terminal console, for trying it by hand and for the
 // tmux test: a box of code page 437 glyphs, colours, and the codes of every
-// key as it arrives. q quits through quit_program; b writes a long burst.
+// key as it arrives. q quits through quit_program; b writes a long burst, e
+// writes without end (as a search with endless limits), for Ctrl-C.
 #include "console/console.h"
 #include "form/quit.h"
 
@@ -29,14 +30,14 @@ static void draw_box()
     for (int i = 0; i < 6; i++)
         put(4, 5 + 2 * i, 'A' + i, colours[i]);
     set_output_position(5, 4);
-    cprintf("q quits, b writes a burst");
+    cprintf("q quits, b writes a burst, e writes forever");
 }
 
-static void burst()
+static void burst(long n)
 {
-    for (int i = 0; i < 200000; i++) {
+    for (long i = 0; i != n; i++) {
         set_output_position(1, 20);
-        cprintf("burst line %6d", i);
+        cprintf("burst line %6ld", i);
     }
 }
 
@@ -51,7 +52,9 @@ int main()
         if (k == 'q')
             quit_program();
         if (k == 'b')
-            burst();
+            burst(200000);
+        if (k == 'e')
+            burst(-1);
         set_output_position(1, 8 + n % 10);
         if (k == 0)
             cprintf("key %3d: 0 %d      ", n, getch());

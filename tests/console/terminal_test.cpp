@@ -157,6 +157,21 @@ TEST(Terminal, DrawsGlyphsReadsKeysAndRestoresTheTerminalOnCtrlC)
     EXPECT_TRUE(t.wait_for("sh> echo typed back\ntyped back")) << t.screen();
 }
 
+// Ctrl-C is served also while the program writes and never reads a key.
+TEST(Terminal, CtrlCDuringEndlessOutputRestoresTheTerminal)
+{
+    NEED_TMUX();
+    Tmux t;
+    ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
+    std::string before = t.stty("before");
+    t.start_demo();
+    t.keys("e");
+    EXPECT_TRUE(t.wait_for("burst line")) << t.screen();
+    t.keys("C-c");
+    EXPECT_EQ(t.stty("after"), before);
+    EXPECT_EQ(t.screen().find("burst line"), std::string::npos) << t.screen();
+}
+
 TEST(Terminal, QuitProgramEndsWithStatus0)
 {
     NEED_TMUX();
