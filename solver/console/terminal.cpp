@@ -76,7 +76,7 @@ static void catch_signal(int sig)
     memset(&sa, 0, sizeof sa);
     sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0; // no SA_RESTART: a wait ends on a signal
+    sa.sa_flags = SA_RESTART; // the wake pipe ends the wait for a key
     sigaction(sig, &sa, nullptr);
 }
 
