@@ -5,6 +5,8 @@
 #include "console/console.h"
 #include "form/quit.h"
 
+#include <unistd.h>
+
 static void put(int row, int col, unsigned char ch, unsigned char attr)
 {
     TextScreen[row * screen_cols + col] = cell{ch, attr};
@@ -31,6 +33,8 @@ static void draw_box()
         put(4, 5 + 2 * i, 'A' + i, colours[i]);
     set_output_position(5, 4);
     cprintf("q quits, b writes a burst, e writes forever");
+    set_output_position(1, 7);
+    cprintf("pid %d", (int)getpid());
 }
 
 static void burst(long n)

@@ -108,11 +108,12 @@ struct Tmux {
         EXPECT_TRUE(wait_for_file(path + ".done", "ok")) << screen();
         return read_file(path);
     }
-    // The demo running in the pane's shell, or 0.
+    // The demo's process, as it shows it, or 0.
     int demo_pid() const
     {
-        std::string shell = run(tmux("display-message -p -t t '#{pane_pid}'"));
-        return atoi(run("pgrep -P " + std::to_string(atoi(shell.c_str())) + " console_demo").c_str());
+        std::string s = screen();
+        size_t at = s.find("\npid ");
+        return at == std::string::npos ? 0 : atoi(s.c_str() + at + 5);
     }
     void start_demo() const
     {
