@@ -63,7 +63,7 @@ struct Tmux {
         server = std::string("console-") + t->name() + "-" + std::to_string(getpid());
         char tmpl[] = "/tmp/console-test-XXXXXX";
         dir = mkdtemp(tmpl) ? tmpl : "/tmp";
-        std::string shell = "env LC_ALL=C.UTF-8 PS1='sh> ' HOME=" + dir +
+        std::string shell = "env LC_ALL=C.UTF-8 PS1='sh> ' HISTFILE=/dev/null HOME=" + dir +
                             " bash --norc --noprofile -i";
         run(tmux("-f /dev/null new-session -d -s t -x 80 -y 25 " + shq(shell)));
         run(tmux("set-option -g status off"));
