@@ -55,7 +55,7 @@ static const letter_row element_table[26] = {
     /* K */ {'e', 39.098f, "r", {83.8f}},
     /* L */ {'p', 0, "airu", {138.906f, 6.941f, 260, 174.967f}},
     /* M */ {'p', 0, "dgno", {258, 24.305f, 54.938f, 95.94f}},
-    /* N */ {'e', 14.007f, "abdeinop", {22.99f, 92.906f, 144.24f, 20.179f, 58.7f, 259, 237.048f}},
+    /* N */ {'e', 14.007f, "abdeiop", {22.99f, 92.906f, 144.24f, 20.179f, 58.7f, 259, 237.048f}},
     /* O */ {'e', 15.999f, "s", {190.2f}},
     /* P */ {'e', 30.974f, "abdmortu", {231.036f, 207.2f, 106.4f, 145, 209, 140.908f, 195.09f, 244}},
     /* Q */ {'x', 0, "", {}},
@@ -315,6 +315,7 @@ static void start_line_editor()
     // Nothing but the line itself may reach the screen.
     rl_variable_bind("enable-bracketed-paste", "off");
     rl_variable_bind("enable-meta-key", "off");
+    rl_variable_bind("bell-style", "none"); // keys that cannot act do nothing
     using_history();
 }
 
@@ -471,8 +472,11 @@ void f()
     char formula[formula_size];
     char whole;
     if (!read_formula(formula, &whole)) {
-        if (tty_out)
-            putchar('\n'); // the shell's prompt on a line of its own
+        // The shell's prompt on a line of its own.
+        if (editor_out != nullptr)
+            fputc('\n', editor_out);
+        else if (tty_out)
+            putchar('\n');
         leave(0);
     }
     weighing w = {0.0f, 1, 0}; // a line not read whole is improper
