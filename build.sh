@@ -35,6 +35,12 @@ configure() { # dir, extra cmake arguments
     cmake --build "$dir" -j "$jobs"
 }
 
+fuzz_run() { # target, corpus folder
+    local work=build-fuzz/corpus/$1
+    mkdir -p "$work"
+    "build-fuzz/fuzz/$1" -max_total_time=25 -timeout=5 -artifact_prefix=build-fuzz/ "$work" "$2"
+}
+
 case "${1:-}" in
 run)
     case "${2:-}" in
@@ -58,7 +64,13 @@ sanitize)
     ;;
 fuzz)
     deps
-    echo "no fuzz targets yet"
+    # clang and libFuzzer. Each target runs briefly over its corpus; what it
+    # finds new stays in build-fuzz/, a crash stops the run with its input
+    # saved there.
+    cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZERS=ON \
+          -DBUILD_BENCHMARKS=OFF >/dev/null
+    cmake --build build-fuzz -j "$jobs" --target fuzz_evaluator
+    fuzz_run fuzz_evaluator tests/calculator/fuzz_corpus
     ;;
 bench)
     deps
