@@ -215,6 +215,7 @@ static int tty_out;       // standard output is a terminal
 static FILE *editor_out;  // where readline draws; none: plain line reads
 static struct termios saved_tty;
 static volatile sig_atomic_t tty_changed;
+static volatile sig_atomic_t resumed; // continued after Ctrl-Z
 
 static void restore_tty()
 {
@@ -242,21 +243,51 @@ static void on_signal(int sig)
     raise(sig);
 }
 
+static void catch_signal(int sig, void (*handler)(int))
+{
+    struct sigaction old;
+    // A signal ignored by whoever started us (nohup, a background job)
+    // stays ignored.
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+        return;
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+}
+
+// Ctrl-Z: the shell gets its terminal back as it was; after fg the read
+// goes on in its own mode, unechoed keys at the continue prompt included.
+static void on_stop(int sig)
+{
+    int keep_errno = errno;
+    struct termios mode;
+    int had_mode = tty_changed && tcgetattr(STDIN_FILENO, &mode) == 0;
+    restore_tty();
+
+    signal(sig, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, sig);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    raise(sig); // stopped here until the shell continues us
+    catch_signal(sig, on_stop);
+
+    if (had_mode) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+        tty_changed = 1;
+    }
+    resumed = 1;
+    errno = keep_errno;
+}
+
 static void catch_signals()
 {
     static const int sigs[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-    for (int sig : sigs) {
-        struct sigaction old;
-        // A signal ignored by whoever started us (nohup, a background job)
-        // stays ignored.
-        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
-            continue;
-        struct sigaction sa;
-        memset(&sa, 0, sizeof sa);
-        sa.sa_handler = on_signal;
-        sigemptyset(&sa.sa_mask);
-        sigaction(sig, &sa, nullptr);
-    }
+    for (int sig : sigs)
+        catch_signal(sig, on_signal);
+    catch_signal(SIGTSTP, on_stop);
 }
 
 // Output that cannot be written (a closed pipe while SIGPIPE is ignored, a
@@ -289,6 +320,18 @@ static void clear_terminal()
     del_curterm(cur_term);
 }
 
+// Called by readline when a signal broke its read: after Ctrl-Z and fg the
+// shell has written on the screen, so the line is drawn afresh.
+static int redraw_after_stop()
+{
+    if (resumed) {
+        resumed = 0;
+        rl_on_new_line();
+        rl_forced_update_display();
+    }
+    return 0;
+}
+
 static void start_line_editor()
 {
     FILE *out = stdout;
@@ -311,6 +354,7 @@ static void start_line_editor()
     rl_catch_signals = 0;      // on_signal restores the terminal
     rl_change_environment = 0; // leave LINES and COLUMNS alone
     rl_inhibit_completion = 1; // a formula names no files
+    rl_signal_event_hook = redraw_after_stop;
     rl_initialize();
     // Nothing but the line itself may reach the screen.
     rl_variable_bind("enable-bracketed-paste", "off");
@@ -344,6 +388,7 @@ static void keep_line(char *formula, const char *line, char *whole)
 // The formula from readline. Returns 0 at the end of input.
 static int edit_line(char *formula, char *whole)
 {
+    resumed = 0;
     if (tcgetattr(STDIN_FILENO, &saved_tty) == 0)
         tty_changed = 1;
     // The prompt's last line is on the screen already when it went there.

@@ -79,6 +79,18 @@ public:
         tmux("new-session -d -s z -x 80 -y 25 'bash " + dir + "/run.sh'");
     }
 
+    // An interactive shell with job control instead of the script.
+    struct with_job_control {};
+    explicit terminal(with_job_control)
+    {
+        static int count;
+        server = "zylo-job-" + std::to_string(getpid()) + "-" + std::to_string(count++);
+        char pattern[] = "/tmp/zylomet-tty-XXXXXX";
+        dir = mkdtemp(pattern);
+        tmux("new-session -d -s z -x 80 -y 25 "
+             "\"env INPUTRC=/dev/null PS1='$ ' bash --norc --noprofile -i\"");
+    }
+
     ~terminal()
     {
         tmux("kill-server");
@@ -252,6 +264,38 @@ INSTANTIATE_TEST_SUITE_P(
                     way_out{"HangupInFormula", false, nullptr, SIGHUP, "rc=129"},
                     way_out{"HangupAtContinue", true, nullptr, SIGHUP, "rc=129"}),
     [](const testing::TestParamInfo<way_out> &info) { return std::string(info.param.name); });
+
+// Ctrl-Z and fg, at either read: the shell gets its terminal settings, and
+// the read goes on in its own mode afterwards.
+TEST(Terminal, StopAndContinue)
+{
+    terminal t{terminal::with_job_control{}};
+    ASSERT_TRUE(t.wait_for("$"));
+    t.type(ZYLOMET_PATH);
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for(formula_prompt)) << t.history();
+    pause_ms(200);
+    t.type("CO");
+    t.keys("C-z");
+    ASSERT_TRUE(t.wait_for("Stopped")) << t.history();
+    t.type("fg");
+    t.keys("Enter");
+    pause_ms(300);
+    t.type("2");
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for("    The molecular weight of CO2 is    44.009 grams/mole.")) << t.history();
+    ASSERT_TRUE(t.wait_for(continue_prompt)) << t.history();
+    pause_ms(200);
+    t.keys("C-z");
+    ASSERT_TRUE(t.wait_for("Stopped", 2)) << t.history();
+    t.type("fg");
+    t.keys("Enter");
+    pause_ms(300);
+    t.type("x"); // still one key, unechoed
+    ASSERT_TRUE(t.wait_for(formula_prompt, 2)) << t.history();
+    std::string h = t.history();
+    EXPECT_NE(h.find(std::string(ZYLOMET_PATH) + "\n\n" + formula_prompt), std::string::npos) << h;
+}
 
 // Keyboard in, a file out: the editor draws on the terminal, the file gets
 // the texts alone.
