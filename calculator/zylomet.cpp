@@ -298,13 +298,9 @@ static void flush_output()
         leave(1);
 }
 
-static int put_byte(int c)
-{
-    return putchar(c);
-}
-
 // The terminal's own clear sequence; the ANSI one when the terminal is not
-// described; nothing when it cannot clear.
+// described; nothing when it cannot clear. Padding such as $<50> is left
+// out: it would only send a row of zero bytes.
 static void clear_terminal()
 {
     if (!tty_out)
@@ -315,8 +311,15 @@ static void clear_terminal()
         return;
     }
     const char *clear = tigetstr("clear");
-    if (clear != nullptr && clear != (char *)-1)
-        tputs(clear, 1, put_byte);
+    if (clear != nullptr && clear != (char *)-1) {
+        for (const char *p = clear; *p != '\0'; p++) {
+            const char *pad_end = p[0] == '$' && p[1] == '<' ? strchr(p, '>') : nullptr;
+            if (pad_end != nullptr)
+                p = pad_end;
+            else
+                putchar(*p);
+        }
+    }
     del_curterm(cur_term);
 }
 
