@@ -407,6 +407,18 @@ static int edit_line(char *formula, char *whole)
     return 1;
 }
 
+// The next byte of input that is no terminal, or EOF. A read broken by
+// Ctrl-Z and fg goes on.
+static int input_byte()
+{
+    for (;;) {
+        int c = getchar();
+        if (c != EOF || !ferror(stdin) || errno != EINTR)
+            return c;
+        clearerr(stdin);
+    }
+}
+
 // The formula as the next line of the input. A line longer than 69 bytes or
 // holding a zero byte was not read whole; its rest is read and dropped.
 // Returns 0 when the input ends before a line.
@@ -416,7 +428,7 @@ static int plain_line(char *formula, char *whole)
     int n = 0;
     int got = 0;
     *whole = 'y';
-    while ((c = getchar()) != EOF && c != '\n') {
+    while ((c = input_byte()) != EOF && c != '\n') {
         got = 1;
         if (c == '\0' || n == formula_size - 1)
             *whole = 'n';
@@ -488,7 +500,7 @@ static void skip_utf8(int lead)
 static int tty_key()
 {
     if (tcgetattr(STDIN_FILENO, &saved_tty) != 0)
-        return getchar();
+        return input_byte();
     struct termios raw = saved_tty;
     raw.c_lflag &= ~(ICANON | ECHO);
     raw.c_cc[VMIN] = 1;
@@ -510,7 +522,7 @@ static int read_key()
     flush_output();
     if (tty_in)
         return tty_key();
-    return getchar();
+    return input_byte();
 }
 
 // ---- the calculator ----
