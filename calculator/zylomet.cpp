@@ -407,7 +407,7 @@ static int edit_line(char *formula, char *whole)
     return 1;
 }
 
-// The next byte of input that is no terminal, or EOF. A read broken by
+// The next input byte through stdio, or EOF. A read broken by
 // Ctrl-Z and fg goes on.
 static int input_byte()
 {
