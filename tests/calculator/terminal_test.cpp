@@ -214,6 +214,23 @@ TEST(Terminal, KeysAndLineEditing)
     EXPECT_TRUE(t.wait_for("TTY-RESTORED")) << t.history();
 }
 
+// The edited line is held to 69 characters like a piped one.
+TEST(Terminal, LineLengthThroughTheEditor)
+{
+    terminal t;
+    ASSERT_TRUE(t.wait_for(formula_prompt)) << t.history();
+    t.type(std::string(69, 'H'));
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for("is    69.552 grams/mole.")) << t.history();
+    ASSERT_TRUE(t.wait_for(continue_prompt));
+    t.type("c");
+    ASSERT_TRUE(t.wait_for(formula_prompt, 2)) << t.history();
+    t.type(std::string(70, 'H'));
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for("    Improper formula.")) << t.history();
+    EXPECT_EQ(occurrences(t.history(), "grams/mole."), 1) << t.history();
+}
+
 struct way_out {
     const char *name;
     bool at_continue; // else at the formula prompt
