@@ -146,8 +146,9 @@ TEST_P(Fault, ReportsAtRow18AndGivesZero)
     EXPECT_EQ(weigh_component(text), 0.0f);
     EXPECT_EQ(parse_status, 'b');
     for (int row = 1; row <= screen_rows; row++) {
-        if (row != 18)
+        if (row != 18) {
             EXPECT_EQ(row_trimmed(row), "") << "row " << row;
+        }
     }
     if (f.message) {
         EXPECT_EQ(row_trimmed(18), f.message);
