@@ -44,16 +44,22 @@ static ext percent(float total, double weight)
     return (ext)total * weight * hundred / formula_weight;
 }
 
-static double difference(float found, float total, double weight)
+static double difference(float found, ext percent)
 {
-    return std::fabs((double)(found - percent(total, weight)));
+    return std::fabs((double)(found - percent));
 }
 
+static bool passes(ext percent_c, ext percent_h, ext percent_n)
+{
+    return difference(exp_c, percent_c) < accuracy
+        && difference(exp_h, percent_h) < accuracy
+        && difference(exp_n, percent_n) < accuracy;
+}
+
+// The test on the values the last trial left.
 static bool three_way_test()
 {
-    return difference(exp_c, c_total, c_weight) < accuracy
-        && difference(exp_h, h_total, h_weight) < accuracy
-        && difference(exp_n, n_total, n_weight) < accuracy;
+    return passes(percent(c_total, c_weight), percent(h_total, h_weight), percent(n_total, n_weight));
 }
 
 [[noreturn]] static void zero_weight()
@@ -71,16 +77,16 @@ static float trial_total(float freebase, float salt, float solvate)
     return (float)((ext)salt * salt_factor + freebase + (ext)solvate * solvate_factor);
 }
 
-static void show_trial()
+static void show_trial(ext percent_c, ext percent_h, ext percent_n)
 {
     set_output_position(1, 14);
     cprintf("Salt factor = %5.1f     ", (double)salt_factor);
     cprintf("Solvate factor = %5.1f     ", (double)solvate_factor);
     cprintf("Hit any key to stop...\r\n");
     cprintf("\r\nFormula weight  = %8.2f\r\n\r\n", (double)formula_weight);
-    cprintf("Percent C = %6.2f%%\r\n", (double)percent(c_total, c_weight));
-    cprintf("Percent H = %6.2f%%\r\n", (double)percent(h_total, h_weight));
-    cprintf("Percent N = %6.2f%%\r\n", (double)percent(n_total, n_weight));
+    cprintf("Percent C = %6.2f%%\r\n", (double)percent_c);
+    cprintf("Percent H = %6.2f%%\r\n", (double)percent_h);
+    cprintf("Percent N = %6.2f%%\r\n", (double)percent_n);
     set_output_position(32, 16);
     cprintf("Freebase = %6.2f%% by weight", (double)((ext)hundred * freebase_weight / formula_weight));
     set_output_position(32, 17);
@@ -90,9 +96,9 @@ static void show_trial()
     cprintf("Solvate  = %6.2f%% by weight",
             (double)((ext)hundred * solvate_weight * solvate_factor / formula_weight));
     set_output_position(32, 20);
-    cprintf("C diff = %5.2f", difference(exp_c, c_total, c_weight));
-    cprintf("   H diff = %5.2f", difference(exp_h, h_total, h_weight));
-    cprintf("   N diff = %5.2f", difference(exp_n, n_total, n_weight));
+    cprintf("C diff = %5.2f", difference(exp_c, percent_c));
+    cprintf("   H diff = %5.2f", difference(exp_h, percent_h));
+    cprintf("   N diff = %5.2f", difference(exp_n, percent_n));
 }
 
 // One composition at the current factors, shown in full; true when it
@@ -105,8 +111,11 @@ static bool run_trial()
     c_total = trial_total(freebase_c, salt_c, solvate_c);
     h_total = trial_total(freebase_h, salt_h, solvate_h);
     n_total = trial_total(freebase_n, salt_n, solvate_n);
-    show_trial();
-    return three_way_test();
+    ext percent_c = percent(c_total, c_weight);
+    ext percent_h = percent(h_total, h_weight);
+    ext percent_n = percent(n_total, n_weight);
+    show_trial(percent_c, percent_h, percent_n);
+    return passes(percent_c, percent_h, percent_n);
 }
 
 // Steps the factor by 0.1; false when that leaves it unchanged (a float of

@@ -8,7 +8,8 @@
 
 // vsnprintf's contract: writes at most size - 1 bytes and a NUL into buf,
 // gives the length of the whole text (or a negative value on an error).
-// Allocates nothing on the fast conversions.
+// Allocates nothing on the conversions it does itself; from the first
+// other one on, the rest of the format goes to vsnprintf.
 int format_text(char *buf, int size, const char *format, va_list ap);
 
 // When true, cprintf formats everything with vsnprintf (the benchmark

@@ -71,6 +71,14 @@ std::vector<double> table_of_doubles()
         memcpy(&f, &fbits, sizeof f);
         v.push_back(f);
     }
+    // Next to the rounding boundaries of one to three decimals.
+    for (int k = 0; k < 3000; k++) {
+        double scale = std::pow(10.0, 1 + k % 3);
+        double boundary = ((double)(rng() % 2000000) - 1000000 + 0.5) / scale;
+        v.push_back(boundary);
+        v.push_back(std::nextafter(boundary, 1e300));
+        v.push_back(std::nextafter(boundary, -1e300));
+    }
     // Floats near tenths, as the factors drift off them.
     float f = -100;
     for (int k = 0; k < 3000; k++)
@@ -83,7 +91,7 @@ TEST(Format, FixedPointMatchesVsnprintf)
     const char *formats[] = {"%5.1f",    "%8.2f",     "%6.2f",   "%5.2f",
                              "%f",       "%.0f",      "%.3f",    "%1.1f",
                              "%12.8f",   "%.17f",     "%40.20f", "%.60f",
-                             "%3f",      "%.f",       "%9.f",    "Percent C = %6.2f%%\r\n",
+                             "%3f",      "%.f",       "%.9f",    "%.10f",    "%20.9f",       "%9.f",    "Percent C = %6.2f%%\r\n",
                              "%-8.2f",   "%08.2f",    "%+5.1f",  "% 6.2f",
                              "%#.0f",    "%e",        "%g",      "%lf",
                              "%.61f",    "%400.1f",   "%401.1f", "C diff = %5.2f   "};
