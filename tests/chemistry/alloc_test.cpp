@@ -103,6 +103,7 @@ struct problem {
     float exp_c, exp_h, exp_n;
     float salt_lower, salt_upper, solvate_lower, solvate_upper;
     const char *keys;
+    int extended_key; // scan code typed after the keys, or 0
 };
 
 const float inf = std::numeric_limits<float>::infinity();
@@ -110,24 +111,23 @@ const float inf = std::numeric_limits<float>::infinity();
 TEST(Allocation, NoneFromWeighingToVerdict)
 {
     const problem cases[] = {
-        {"exhausted", "c17h19n1o3", "h1cl1", "h2o1", 50, 6, 4, 0, 3, 0, 3, ""},
-        {"found", "c6h6", "", "", 92.26f, 7.74f, 0, 0, 0, 0, 0, ""},
-        {"stopped by a key", "c6h6", "h1cl1", "", 0, 0, 0, 0, 1, 0, 1, "x"},
-        {"extended key", "c6h6", "h1cl1", "", 0, 0, 0, 0, 1, 0, 1, "\0;"},
-        {"inf and nan shown", "c6h6", "h1cl1", "", 0, 0, 0, -inf, 0, 0, 0, ""},
-        {"long coefficients", "c1234567.5h2.25.1", "n0.000000001", "", 0, 0, 0, 0, 0, 0, 0, ""},
-        {"formula fault", "c", "hcl", "x1", 0, 0, 0, 0, 0, 0, 0, ""},
-        {"one letter unknown", "c6h6", "x1", "", 0, 0, 0, 0, 0, 0, 0, ""},
-        {"zero weight", "", "h1cl1", "", 0, 0, 0, 0, 1, 0, 0, ""},
+        {"exhausted", "c17h19n1o3", "h1cl1", "h2o1", 50, 6, 4, 0, 3, 0, 3, "", 0},
+        {"found", "c6h6", "", "", 92.26f, 7.74f, 0, 0, 0, 0, 0, "", 0},
+        {"stopped by a key", "c6h6", "h1cl1", "", 0, 0, 0, 0, 1, 0, 1, "x", 0},
+        {"extended key", "c6h6", "h1cl1", "", 0, 0, 0, 0, 1, 0, 1, "", 59},
+        {"inf and nan shown", "c6h6", "h1cl1", "", 0, 0, 0, -inf, 0, 0, 0, "", 0},
+        {"long coefficients", "c1234567.5h2.25.1", "n0.000000001", "", 0, 0, 0, 0, 0, 0, 0, "", 0},
+        {"formula fault", "c", "hcl", "x1", 0, 0, 0, 0, 0, 0, 0, "", 0},
+        {"one letter unknown", "c6h6", "x1", "", 0, 0, 0, 0, 0, 0, 0, "", 0},
+        {"zero weight", "", "h1cl1", "", 0, 0, 0, 0, 1, 0, 0, "", 0},
     };
     for (const problem &p : cases) {
         SCOPED_TRACE(p.name);
         mem_reset();
         mem_end_hook = end_counting_and_throw;
-        if (p.keys[0] == '\0' && p.keys[1] != '\0')
-            mem_type_ext((unsigned char)p.keys[1]);
-        else
-            mem_type(p.keys);
+        mem_type(p.keys);
+        if (p.extended_key)
+            mem_type_ext(p.extended_key);
         parse_status = 'g';
         interrupted = 'n';
         strcpy(freebase_text, p.freebase);
