@@ -25,10 +25,10 @@ static void put(output *out, const char *text, int n)
     long long room = out->size - 1 - out->len;
     if (room > 0) {
         long long k = n < room ? n : room;
+        char *to = out->buf + out->len;
         if (k > 16) {
-            memcpy(out->buf + out->len, text, k);
-        } else {
-            char *to = out->buf + out->len;
+            memcpy(to, text, k);
+        } else { // the usual short piece: cheaper than the call
             for (long long i = 0; i < k; i++)
                 to[i] = text[i];
         }
@@ -65,14 +65,8 @@ static int finish_with_vsnprintf(output *out, const char *rest, va_list ap)
     int n = room > 0 ? vsnprintf(out->buf + out->len, room, rest, ap) : vsnprintf(nullptr, 0, rest, ap);
     if (n < 0)
         return n;
-    if (room <= 0 && out->size > 0)
-        out->buf[out->size - 1] = '\0';
     out->len += n;
-    if (out->len > INT_MAX) {
-        errno = EOVERFLOW;
-        return -1;
-    }
-    return (int)out->len;
+    return finish(out);
 }
 
 static const uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,

@@ -123,6 +123,9 @@ TEST(Format, IntegersStringsAndPercent)
     for (const char *s : strings)
         for (const char *f : string_formats)
             EXPECT_EQ(fast(1024, f, s), libc(1024, f, s)) << f << " of \"" << s << "\"";
+    const char *null_string = nullptr; // no caller does it; the C library's text for it
+    for (const char *f : {"%s", "%.3s", "%.6s", "%8s", "%8.2s"})
+        EXPECT_EQ(fast(1024, f, null_string), libc(1024, f, null_string)) << f;
     EXPECT_EQ(fast(1024, "100%%"), "100%|4");
     EXPECT_EQ(fast(1024, "%%%d%%%s%%", 5, "x"), libc(1024, "%%%d%%%s%%", 5, "x"));
     EXPECT_EQ(fast(1024, ""), "|0");
