@@ -119,8 +119,8 @@ static bool run_trial()
 }
 
 // Steps the factor by 0.1; false when that leaves it unchanged (a float of
-// 2^21 or more, or an infinite one), so that its loop ends as at its limit
-// and the keyboard is polled again.
+// magnitude 2^21 or more, or an infinite one), so that its loop ends as at
+// its limit and the keyboard is polled again: no sweep is endless.
 static bool step_factor(float *factor)
 {
     float before = *factor;
