@@ -98,6 +98,12 @@ void expect_form_layout(int prompts_shown)
         }
 }
 
+// A problem whose first trial passes: the search then never looks at the
+// keyboard, so the keys after the form reach the command prompt. The salt
+// and the solvate weigh nothing (their counts are 0), so the factors,
+// salt 1 and solvate 0.5 from the lower limits, change nothing.
+const char *const solved[11] = {"C6H6", "h0Cl0", "O0", "92.26", "7.74", "0", "3", "2", "1", "0.5", ".25"};
+
 // Eleven fields filled in order, each ended by Enter.
 std::string form_keys(const char *const values[11])
 {
@@ -196,23 +202,26 @@ TEST(Form, F9OnField4OfANewProblem)
 // keep the values of the pass before.
 TEST(Form, EditPassKeepsEveryValue)
 {
-    const char *values[11] = {"c6h6", "h1cl1", "", "63.28", "5.1", ".47", "3", "2", "1", "0.5", ".25"};
     for (int field = 1; field <= 11; field++) {
-        std::string keys = form_keys(values) + "e";
+        std::string keys = form_keys(solved) + "e";
         for (int k = 1; k < field; k++)
             keys += "\r";
         keys += "{F9}";
         EXPECT_EQ(run(keys), mem_out_of_keys);
         EXPECT_EQ(output_row(), 23) << field;
         EXPECT_STREQ(freebase_text, "c6h6");
-        EXPECT_STREQ(salt_text, "h1cl1");
-        EXPECT_STREQ(solvate_text, "");
-        EXPECT_EQ(bits(exp_c), bits(63.28f));
-        EXPECT_EQ(bits(exp_n), bits(0.47f));
+        EXPECT_STREQ(salt_text, "h0cl0");
+        EXPECT_STREQ(solvate_text, "o0");
+        EXPECT_EQ(bits(exp_c), bits(92.26f));
+        EXPECT_EQ(bits(exp_h), bits(7.74f));
+        EXPECT_EQ(exp_n, 0);
         EXPECT_EQ(salt_upper, 3.0f);
+        EXPECT_EQ(solvate_upper, 2.0f);
+        EXPECT_EQ(salt_lower, 1.0f);
         EXPECT_EQ(solvate_lower, 0.5f);
         EXPECT_EQ(accuracy, 0.25f);
-        EXPECT_EQ(field_cells(4), "63.28");
+        EXPECT_EQ(field_cells(2), "h0Cl0");
+        EXPECT_EQ(field_cells(4), "92.26");
         EXPECT_EQ(field_cells(11), ".25");
         expect_form_layout(11);
     }
@@ -220,18 +229,16 @@ TEST(Form, EditPassKeepsEveryValue)
 
 TEST(Form, EditPassStartsOnTheOldTextWithTheCursorAtItsStart)
 {
-    const char *values[11] = {"c6h6", "", "", "63.28", "", "", "", "", "", "", ""};
-    run(form_keys(values) + "e" + "n1{End}o1\r\r\r{End}\b\b8{F9}");
+    run(form_keys(solved) + "e" + "n1{End}o1\r\r\r{End}\b\b8{F9}");
     EXPECT_STREQ(freebase_text, "n1c6h6o1");
-    EXPECT_EQ(bits(exp_c), bits(63.8f));
-    EXPECT_EQ(field_cells(1), "n1c6h6o1");
-    EXPECT_EQ(field_cells(4), "63.8");
+    EXPECT_EQ(bits(exp_c), bits(92.8f));
+    EXPECT_EQ(field_cells(1), "n1C6H6o1");
+    EXPECT_EQ(field_cells(4), "92.8");
 }
 
 TEST(Form, NewProblemClearsEverything)
 {
-    const char *values[11] = {"c6h6", "h1cl1", "h2o1", "63.28", "5.1", ".47", "3", "2", "1", "0.5", ".25"};
-    EXPECT_EQ(run(form_keys(values) + "n"), mem_out_of_keys);
+    EXPECT_EQ(run(form_keys(solved) + "n"), mem_out_of_keys);
     EXPECT_EQ(exp_c, 0);
     EXPECT_EQ(exp_h, 0);
     EXPECT_EQ(exp_n, 0);
@@ -246,17 +253,16 @@ TEST(Form, NewProblemClearsEverything)
     for (int r = 2; r <= 24; r++)
         EXPECT_EQ(trimmed_row(r), r == 3 ? "Enter the base   :" : "") << r;
     // The old text is gone from the field and not counted.
-    run(form_keys(values) + "n" + "{End}x\r");
+    run(form_keys(solved) + "n" + "{End}x\r");
     EXPECT_STREQ(freebase_text, "x");
     // F9 is refused again on the new problem's field 3.
-    run(form_keys(values) + "n" + "\r\r{F9}");
+    run(form_keys(solved) + "n" + "\r\r{F9}");
     EXPECT_EQ(trimmed_row(14), "The freebase, salt and solvate must be entered prior to requesting");
 }
 
 // Only the small e, n and q are commands; everything else is e.
 TEST(Form, CommandKeys)
 {
-    const char *values[11] = {"c6h6", "", "", "1", "", "", "", "", "", "", ""};
     struct {
         const char *key;
         bool new_problem;
@@ -265,9 +271,9 @@ TEST(Form, CommandKeys)
         {"x", false}, {"\r", false}, {"\x1b", false}, {"{F1}", false}, {"{0,16}", false},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(run(form_keys(values) + c.key), mem_out_of_keys) << c.key;
-        EXPECT_EQ(exp_c, c.new_problem ? 0.0f : 1.0f) << c.key;
-        EXPECT_EQ(field_cells(1), c.new_problem ? "" : "c6h6") << c.key;
+        EXPECT_EQ(run(form_keys(solved) + c.key), mem_out_of_keys) << c.key;
+        EXPECT_EQ(exp_c, c.new_problem ? 0.0f : 92.26f) << c.key;
+        EXPECT_EQ(field_cells(1), c.new_problem ? "" : "C6H6") << c.key;
         // The work area is blank again and the new pass shows the status line.
         for (int r = 14; r <= 24; r++)
             EXPECT_EQ(trimmed_row(r), "") << c.key << " row " << r;
@@ -279,9 +285,8 @@ TEST(Form, CommandKeys)
 
 TEST(Form, QuitLeavesABlankScreenWithStatus0)
 {
-    const char *values[11] = {"c6h6", "", "", "1", "", "", "", "", "", "", ""};
-    for (const std::string &keys : {form_keys(values) + "q", std::string("c6\x1b"),
-                                   form_keys(values) + "e\r\r\r\r\r\x1b"}) {
+    for (const std::string &keys : {form_keys(solved) + "q", std::string("c6\x1b"),
+                                   form_keys(solved) + "e\r\r\r\r\r\x1b"}) {
         EXPECT_EQ(run(keys), 0);
         for (int r = 1; r <= 25; r++)
             EXPECT_EQ(trimmed_row(r), "") << r;
