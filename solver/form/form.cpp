@@ -85,6 +85,15 @@ static int number_length(const char *text)
     return k;
 }
 
+// A number that from_chars finds beyond any double: its exponent runs to
+// infinity or, when negative, to zero.
+static double beyond_double(const char *text, int len)
+{
+    const char *e = strpbrk(text, "eE");
+    double d = e && e < text + len && e[1] == '-' ? 0.0 : HUGE_VAL;
+    return text[0] == '-' ? -d : d;
+}
+
 float field_number(const char *text)
 {
     int len = number_length(text);
@@ -94,22 +103,15 @@ float field_number(const char *text)
     // decimal point need not be '.'.
     const char *first = text[0] == '+' ? text + 1 : text;
     double d = 0;
-    auto [end, err] = std::from_chars(first, text + len, d);
-    (void)end;
-    if (err == std::errc::result_out_of_range) {
-        // Only a huge exponent gets here: beyond any double, so beyond a float.
-        bool negative = text[0] == '-';
-        const char *exponent = strpbrk(text, "eE");
-        bool tiny = exponent && exponent < text + len && exponent[1] == '-';
-        d = tiny ? 0.0 : HUGE_VAL;
-        if (negative)
-            d = -d;
-    }
-    // Beyond the float range the conversion is undefined in C++; give the
-    // infinity that the hardware rounding gives.
-    if (d > FLT_MAX)
+    if (std::from_chars(first, text + len, d).ec == std::errc::result_out_of_range)
+        d = beyond_double(text, len);
+    // Converting a double beyond the float range is undefined in C++: give
+    // the infinity that rounding to nearest gives from half an ulp past
+    // FLT_MAX on.
+    const double overflow = (double)FLT_MAX + 0x1p103;
+    if (d >= overflow)
         return HUGE_VALF;
-    if (d < -FLT_MAX)
+    if (d <= -overflow)
         return -HUGE_VALF;
     return (float)d;
 }

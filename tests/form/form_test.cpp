@@ -351,6 +351,8 @@ TEST(Conversion, NumberFields)
         {"1e9", 1e9f, 1e9f},
         {"1e-45", std::bit_cast<float>(1u), std::bit_cast<float>(1u)},
         {"1e-99", 0.0f, 0.0f},
+        {"3e38", 3e38f, 3e38f},
+        {"4e38", inf, inf},
         {"1e99", inf, inf},
         {"1e999", inf, inf},
         {"-1e99", -inf, 0.4f},
