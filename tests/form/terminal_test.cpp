@@ -1,6 +1,7 @@
 // quindrel end to end in a real terminal: tmux runs the program at 80 x 25,
 // the tests type with send-keys and read the screen with capture-pane. Each
-// test has its own tmux server, killed when the test ends.
+// test has its own tmux server, on a socket in the test's own directory,
+// killed when the test ends.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -52,13 +53,10 @@ std::string read_file(const fs::path &file)
 
 class Terminal : public ::testing::Test {
 protected:
-    std::string server;
-    fs::path dir; // the shell around the program leaves its files here
+    fs::path dir; // the server's socket and the files the shell leaves
 
     void SetUp() override
     {
-        static int count;
-        server = "quindrel-test-" + std::to_string(getpid()) + "-" + std::to_string(++count);
         char tmp[] = "/tmp/quindrel-test-XXXXXX";
         ASSERT_NE(mkdtemp(tmp), nullptr);
         dir = tmp;
@@ -81,7 +79,7 @@ protected:
 
     std::string tmux(const std::string &args)
     {
-        return output_of("tmux -u -L " + server + " " + args + " 2>&1");
+        return output_of("tmux -u -S " + (dir / "tmux").string() + " " + args + " 2>&1");
     }
 
     void keys(const std::string &names) { tmux("send-keys " + names); }
