@@ -1,0 +1,37 @@
+// Turns the bytes that terminals send for keys into the PC's key codes: a
+// plain key is one code, a function or cursor key is 0 followed by its scan
+// code. Pure: no terminal, no state.
+#pragma once
+
+// PC scan codes of the extended keys.
+enum {
+    scan_shift_tab = 15,
+    scan_f1 = 59, // F2 to F10 follow: 60 .. 68
+    scan_f10 = 68,
+    scan_home = 71,
+    scan_up = 72,
+    scan_pgup = 73,
+    scan_left = 75,
+    scan_center = 76, // keypad 5
+    scan_right = 77,
+    scan_end = 79,
+    scan_down = 80,
+    scan_pgdn = 81,
+    scan_ins = 82,
+    scan_del = 83,
+    scan_f11 = 133,
+    scan_f12 = 134,
+};
+
+struct key_codes {
+    int used;                // bytes taken from the input
+    int n;                   // codes: 0 (bytes dropped), 1 or 2 (0, scan code)
+    unsigned char code[2];
+};
+
+// The key at the start of in[0 .. len), len > 0. used is 0 when the bytes
+// are only the beginning of a key: the caller waits a moment for the rest and
+// asks again, with complete set once no more bytes came (so a lone Esc is the
+// Esc key). utf8: the terminal sends UTF-8; otherwise bytes of 128 and above
+// are dropped.
+key_codes decode_key(const unsigned char *in, int len, bool complete, bool utf8);
