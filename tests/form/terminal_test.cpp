@@ -368,4 +368,37 @@ TEST_F(Terminal, Resize)
     EXPECT_EQ(exit_status(), 0);
 }
 
+
+// Control keys, characters beyond ASCII and function keys the form does not
+// use: they go into the field or are dropped, and nothing else on the
+// screen changes. (The terminal sends Ctrl-J for Enter on some setups, so
+// the console takes it as Enter.)
+TEST_F(Terminal, OddKeysStayInTheirField)
+{
+    keys("C-a C-b C-d C-e C-f C-g C-k C-l C-n C-p C-r C-t C-u C-w C-x");
+    text("\u00e9\u00fc\u00df\u00a3");
+    keys("F2 F3 F4 F5 F6 F7 F8 F10 F11 F12 PageUp PageDown Insert BTab");
+    keys("Enter Enter Enter");
+    text("1\u00e9");
+    keys("C-a C-b C-d");
+    ASSERT_TRUE(wait_for(3, "Experimental % C: ")) << screen_text();
+    std::vector<std::string> r = rows();
+    EXPECT_EQ(r[0], "Quindrel for DOS");
+    EXPECT_EQ(r[1], "");
+    for (int k = 5; k <= 23; k++)
+        EXPECT_EQ(r[k], "") << "row " << k + 1 << "\n" << screen_text();
+    EXPECT_EQ(r[24], status_line);
+    EXPECT_EQ(r[3], "Enter the salt   :");
+    EXPECT_EQ(r[4], "Enter the solvate:");
+    // Row 3: the prompt, the formula (some of its glyphs take more than one
+    // byte here), blanks up to field 4's prompt, field 4.
+    EXPECT_EQ(r[2].rfind("Enter the base   : \u263a\u263b\u2666", 0), 0u) << r[2];
+    // 19 characters from column 20: blank from column 39 to 56.
+    EXPECT_NE(r[2].find("\u2191\u00e9\u00fc\u00df\u00a3" + std::string(18, ' ') +
+                        "Experimental % C: 1\u00e9\u263a\u263b\u2666"),
+              std::string::npos) << r[2];
+    keys("Escape");
+    EXPECT_EQ(exit_status(), 0);
+}
+
 } // namespace
