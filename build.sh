@@ -35,6 +35,12 @@ configure() { # dir, extra cmake arguments
     cmake --build "$dir" -j "$jobs"
 }
 
+fuzz_run() { # target, corpus folder
+    local work=build-fuzz/corpus/$1
+    mkdir -p "$work"
+    "build-fuzz/fuzz/$1" -max_total_time=20 -timeout=5 -artifact_prefix=build-fuzz/ "$work" "$2"
+}
+
 case "${1:-}" in
 run)
     case "${2:-}" in
@@ -42,28 +48,37 @@ run)
     *) echo "usage: ./build.sh run zylomet|quindrel" >&2; exit 2 ;;
     esac
     deps
-    configure build -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF >/dev/null
+    cmake -S . -B build >/dev/null
+    cmake --build build -j "$jobs" --target "$2" >/dev/null
     exec "build/$2"
     ;;
 test)
     deps
-    configure build
-    ctest --test-dir build --output-on-failure -j "$jobs"
+    # Explicit, since a "run" before may have left them off in the cache.
+    configure build -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON
+    ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
     ;;
 sanitize)
     deps
-    configure build-sanitize -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF
+    configure build-sanitize -DSANITIZE=ON -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+        ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
     ;;
 fuzz)
     deps
-    echo "no fuzz targets yet"
+    # clang and libFuzzer. Each target runs briefly over its corpus; what it
+    # finds new stays in build-fuzz/, a crash stops the run with its input
+    # saved there.
+    cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZERS=ON \
+          -DBUILD_BENCHMARKS=OFF >/dev/null
+    cmake --build build-fuzz -j "$jobs" --target fuzz_evaluator keys_fuzz
+    fuzz_run fuzz_evaluator tests/calculator/fuzz_corpus
+    fuzz_run keys_fuzz tests/console/fuzz_corpus
     ;;
 bench)
     deps
-    configure build -DCMAKE_BUILD_TYPE=Release
-    for b in build/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    configure build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON
+    find build-release/bench -type f -name 'bench_*' -perm -u+x | sort | while read -r b; do "$b"; done
     ;;
 *)
     sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//' >&2
