@@ -106,6 +106,12 @@ static const help_text help_texts[11] = {
     }},
 };
 
+// The table's texts are cprintf formats of our own ("%%" shows one "%").
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+static void write_text(const char *format) { cprintf(format); }
+#pragma GCC diagnostic pop
+
 void show_field_help()
 {
     if (current_field < 1 || current_field > 11)
@@ -114,7 +120,7 @@ void show_field_help()
     cprintf("                                              ");
     set_output_position(1, 14);
     for (const char *const *line = help_texts[current_field - 1].lines; *line; line++)
-        cprintf(*line);
+        write_text(*line);
     if (getch() == 0)
         getch();
     clear_work_area();

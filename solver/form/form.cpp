@@ -147,6 +147,12 @@ static void new_problem()
     cprintf("Quindrel for DOS");
 }
 
+// The table's texts are cprintf formats of our own ("%%" shows one "%").
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+static void write_text(const char *format) { cprintf(format); }
+#pragma GCC diagnostic pop
+
 static void handle_field(int k)
 {
     const form_field &f = fields[k - 1];
@@ -154,7 +160,7 @@ static void handle_field(int k)
     field_max_len = f.max_len;
     field_len = *f.entered == 'y' ? (int16_t)strlen(f.text) : 0;
     set_output_position(f.prompt_col, f.prompt_row);
-    cprintf(f.prompt);
+    write_text(f.prompt);
     cursor_col = field_col;
     cursor_row = f.row;
     edit_field();
