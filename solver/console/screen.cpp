@@ -1,5 +1,6 @@
 // The cell screen and the output position, shared by both backends.
 #include "console.h"
+#include "format.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -72,7 +73,8 @@ void console_put(const char *text, int n)
 static int vput(const char *format, va_list ap)
 {
     char buf[4096];
-    int n = vsnprintf(buf, sizeof buf, format, ap);
+    int n = format_with_vsnprintf ? vsnprintf(buf, sizeof buf, format, ap)
+                                  : format_text(buf, sizeof buf, format, ap);
     if (n < 0)
         return n;
     console_put(buf, n < (int)sizeof buf ? n : (int)sizeof buf - 1);

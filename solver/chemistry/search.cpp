@@ -1,0 +1,198 @@
+#include "search.h"
+
+#include "chemistry/parser.h"
+#include "console/console.h"
+#include "form/quit.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long double must be the x87 extended format");
+
+// Every expression is evaluated in x87 extended precision from the float
+// variables and double constants, in the order written; a stored value is
+// rounded to float at once, a printed one to double. The rounding is part of
+// the results (the factors drift off exact tenths over long ranges).
+typedef long double ext;
+
+char freebase_text[formula_max + 1];
+char salt_text[formula_max + 1];
+char solvate_text[formula_max + 1];
+float exp_c, exp_h, exp_n;
+float salt_upper, solvate_upper, salt_lower, solvate_lower;
+float accuracy;
+
+float freebase_weight, salt_weight, solvate_weight;
+float freebase_c, freebase_h, freebase_n;
+float salt_c, salt_h, salt_n;
+float solvate_c, solvate_h, solvate_n;
+float formula_weight, salt_factor, solvate_factor;
+float c_total, h_total, n_total;
+char interrupted = 'n';
+
+static const double step = 0.1;
+static const double slack = 0.05; // lets an upper limit itself be reached
+static const double c_weight = 12.01115;
+static const double h_weight = 1.00797;
+static const double n_weight = 14.0067;
+static const float hundred = 100;
+
+static ext percent(float total, double weight)
+{
+    return (ext)total * weight * hundred / formula_weight;
+}
+
+static double difference(float found, ext percent)
+{
+    return std::fabs((double)(found - percent));
+}
+
+static bool passes(ext percent_c, ext percent_h, ext percent_n)
+{
+    return difference(exp_c, percent_c) < accuracy
+        && difference(exp_h, percent_h) < accuracy
+        && difference(exp_n, percent_n) < accuracy;
+}
+
+// The test on the values the last trial left.
+static bool three_way_test()
+{
+    return passes(percent(c_total, c_weight), percent(h_total, h_weight), percent(n_total, n_weight));
+}
+
+[[noreturn]] static void zero_weight()
+{
+    set_output_position(1, 16);
+    cprintf("The formula weight was found to be zero...");
+    cprintf("\r\n\r\nCHN percentages cannot be calculated.");
+    cprintf("\r\n\r\nIf there is no freebase, enter a lower limit greater than zero");
+    cprintf("\r\nfor the salt or solvate factor.\r\n");
+    quit_program();
+}
+
+static float trial_total(float freebase, float salt, float solvate)
+{
+    return (float)((ext)salt * salt_factor + freebase + (ext)solvate * solvate_factor);
+}
+
+static void show_trial(ext percent_c, ext percent_h, ext percent_n)
+{
+    set_output_position(1, 14);
+    cprintf("Salt factor = %5.1f     ", (double)salt_factor);
+    cprintf("Solvate factor = %5.1f     ", (double)solvate_factor);
+    cprintf("Hit any key to stop...\r\n");
+    cprintf("\r\nFormula weight  = %8.2f\r\n\r\n", (double)formula_weight);
+    cprintf("Percent C = %6.2f%%\r\n", (double)percent_c);
+    cprintf("Percent H = %6.2f%%\r\n", (double)percent_h);
+    cprintf("Percent N = %6.2f%%\r\n", (double)percent_n);
+    set_output_position(32, 16);
+    cprintf("Freebase = %6.2f%% by weight", (double)((ext)hundred * freebase_weight / formula_weight));
+    set_output_position(32, 17);
+    cprintf("Salt     = %6.2f%% by weight",
+            (double)((ext)hundred * salt_weight * salt_factor / formula_weight));
+    set_output_position(32, 18);
+    cprintf("Solvate  = %6.2f%% by weight",
+            (double)((ext)hundred * solvate_weight * solvate_factor / formula_weight));
+    set_output_position(32, 20);
+    cprintf("C diff = %5.2f", difference(exp_c, percent_c));
+    cprintf("   H diff = %5.2f", difference(exp_h, percent_h));
+    cprintf("   N diff = %5.2f", difference(exp_n, percent_n));
+}
+
+// One composition at the current factors, shown in full; true when it
+// passes the three-way test.
+static bool run_trial()
+{
+    formula_weight = trial_total(freebase_weight, salt_weight, solvate_weight);
+    if (formula_weight == 0)
+        zero_weight();
+    c_total = trial_total(freebase_c, salt_c, solvate_c);
+    h_total = trial_total(freebase_h, salt_h, solvate_h);
+    n_total = trial_total(freebase_n, salt_n, solvate_n);
+    ext percent_c = percent(c_total, c_weight);
+    ext percent_h = percent(h_total, h_weight);
+    ext percent_n = percent(n_total, n_weight);
+    show_trial(percent_c, percent_h, percent_n);
+    return passes(percent_c, percent_h, percent_n);
+}
+
+// Steps the factor by 0.1; false when that leaves it unchanged (a float of
+// magnitude 2^21 or more, or an infinite one), so that its loop ends as at
+// its limit and the keyboard is polled again: no sweep is endless.
+static bool step_factor(float *factor)
+{
+    float before = *factor;
+    *factor = (float)((ext)*factor + step);
+    return *factor != before;
+}
+
+static void weigh_components()
+{
+    char freebase_copy[formula_max + 1];
+    char salt_copy[formula_max + 1];
+    char solvate_copy[formula_max + 1];
+    memcpy(freebase_copy, freebase_text, sizeof freebase_copy);
+    memcpy(salt_copy, salt_text, sizeof salt_copy);
+    memcpy(solvate_copy, solvate_text, sizeof solvate_copy);
+    freebase_copy[formula_max] = salt_copy[formula_max] = solvate_copy[formula_max] = '\0';
+
+    freebase_weight = weigh_component(freebase_copy);
+    freebase_c = c_count;
+    freebase_h = h_count;
+    freebase_n = n_count;
+    salt_weight = weigh_component(salt_copy);
+    salt_c = c_count;
+    salt_h = h_count;
+    salt_n = n_count;
+    solvate_weight = weigh_component(solvate_copy);
+    solvate_c = c_count;
+    solvate_h = h_count;
+    solvate_n = n_count;
+}
+
+void run_calculation()
+{
+    weigh_components();
+    formula_weight = (float)((ext)freebase_weight + salt_weight + solvate_weight);
+    if (!(formula_weight > 0) || parse_status != 'g')
+        return;
+
+    bool any_trial = false;
+    solvate_factor = solvate_lower;
+    while ((ext)solvate_upper + slack > solvate_factor) {
+        bool swept = false;
+        salt_factor = salt_lower;
+        while ((ext)salt_upper + slack > salt_factor) {
+            swept = true;
+            if (run_trial() || !step_factor(&salt_factor))
+                break;
+        }
+        if (swept) {
+            any_trial = true;
+            if (three_way_test())
+                break;
+        }
+        if (key_waiting()) {
+            if (getch() == 0)
+                getch();
+            set_output_position(52, 14);
+            cprintf("Calculations interrupted...");
+            interrupted = 'y';
+            break;
+        }
+        if (!step_factor(&solvate_factor))
+            break;
+    }
+
+    if (interrupted == 'n') {
+        set_output_position(52, 14);
+        cprintf("                      ");
+    }
+    set_output_position(1, 23);
+    if (any_trial && three_way_test())
+        cprintf("A solution has been found...");
+    else
+        cprintf("No solution was found...");
+}

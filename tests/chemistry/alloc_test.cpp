@@ -1,0 +1,172 @@
+// The calculation allocates nothing: this binary replaces the global
+// allocation functions with counting ones and watches run_calculation.
+#include "chemistry/parser.h"
+#include "chemistry/search.h"
+#include "console/console.h"
+#include "console/memory.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+
+static bool counting;
+static int allocations;
+
+static void count()
+{
+    if (counting)
+        allocations++;
+}
+
+// The sanitizers bring their own malloc; there only operator new is counted.
+#if !defined(__SANITIZE_ADDRESS__)
+extern "C" void *__libc_malloc(size_t);
+extern "C" void *__libc_calloc(size_t, size_t);
+extern "C" void *__libc_realloc(void *, size_t);
+extern "C" void *__libc_memalign(size_t, size_t);
+extern "C" void __libc_free(void *);
+
+extern "C" void *malloc(size_t n)
+{
+    count();
+    return __libc_malloc(n);
+}
+extern "C" void *calloc(size_t n, size_t size)
+{
+    count();
+    return __libc_calloc(n, size);
+}
+extern "C" void *realloc(void *p, size_t n)
+{
+    count();
+    return __libc_realloc(p, n);
+}
+extern "C" void *memalign(size_t align, size_t n)
+{
+    count();
+    return __libc_memalign(align, n);
+}
+extern "C" void *aligned_alloc(size_t align, size_t n)
+{
+    count();
+    return __libc_memalign(align, n);
+}
+extern "C" int posix_memalign(void **p, size_t align, size_t n)
+{
+    count();
+    *p = __libc_memalign(align, n);
+    return *p ? 0 : ENOMEM;
+}
+extern "C" void free(void *p) { __libc_free(p); }
+static void *raw_malloc(size_t n) { return __libc_malloc(n); }
+#else
+static void *raw_malloc(size_t n) { return std::malloc(n); }
+#endif
+
+void *operator new(size_t n)
+{
+    count();
+    if (void *p = raw_malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void *operator new[](size_t n) { return operator new(n); }
+void *operator new(size_t n, const std::nothrow_t &) noexcept
+{
+    count();
+    return raw_malloc(n ? n : 1);
+}
+void *operator new[](size_t n, const std::nothrow_t &t) noexcept { return operator new(n, t); }
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete[](void *p) noexcept { std::free(p); }
+void operator delete(void *p, size_t) noexcept { std::free(p); }
+void operator delete[](void *p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct quit_called {
+    int status;
+};
+void end_counting_and_throw(int status)
+{
+    counting = false; // the exception object is allocated
+    throw quit_called{status};
+}
+
+struct problem {
+    const char *name;
+    const char *freebase, *salt, *solvate;
+    float exp_c, exp_h, exp_n;
+    float salt_lower, salt_upper, solvate_lower, solvate_upper;
+    const char *keys;
+    int extended_key; // scan code typed after the keys, or 0
+};
+
+const float inf = std::numeric_limits<float>::infinity();
+
+TEST(Allocation, NoneFromWeighingToVerdict)
+{
+    const problem cases[] = {
+        {"exhausted", "c17h19n1o3", "h1cl1", "h2o1", 50, 6, 4, 0, 3, 0, 3, "", 0},
+        {"found", "c6h6", "", "", 92.26f, 7.74f, 0, 0, 0, 0, 0, "", 0},
+        {"stopped by a key", "c6h6", "h1cl1", "", 0, 0, 0, 0, 1, 0, 1, "x", 0},
+        {"extended key", "c6h6", "h1cl1", "", 0, 0, 0, 0, 1, 0, 1, "", 59},
+        {"inf and nan shown", "c6h6", "h1cl1", "", 0, 0, 0, -inf, 0, 0, 0, "", 0},
+        {"long coefficients", "c1234567.5h2.25.1", "n0.000000001", "", 0, 0, 0, 0, 0, 0, 0, "", 0},
+        {"formula fault", "c", "hcl", "x1", 0, 0, 0, 0, 0, 0, 0, "", 0},
+        {"one letter unknown", "c6h6", "x1", "", 0, 0, 0, 0, 0, 0, 0, "", 0},
+        {"zero weight", "", "h1cl1", "", 0, 0, 0, 0, 1, 0, 0, "", 0},
+    };
+    for (const problem &p : cases) {
+        SCOPED_TRACE(p.name);
+        mem_reset();
+        mem_end_hook = end_counting_and_throw;
+        mem_type(p.keys);
+        if (p.extended_key)
+            mem_type_ext(p.extended_key);
+        parse_status = 'g';
+        interrupted = 'n';
+        strcpy(freebase_text, p.freebase);
+        strcpy(salt_text, p.salt);
+        strcpy(solvate_text, p.solvate);
+        exp_c = p.exp_c;
+        exp_h = p.exp_h;
+        exp_n = p.exp_n;
+        salt_lower = p.salt_lower;
+        salt_upper = p.salt_upper;
+        solvate_lower = p.solvate_lower;
+        solvate_upper = p.solvate_upper;
+        accuracy = 0.4f;
+
+        allocations = 0;
+        counting = true;
+        try {
+            run_calculation();
+        } catch (quit_called) {
+        }
+        counting = false;
+        EXPECT_EQ(allocations, 0);
+    }
+}
+
+TEST(Allocation, TheCountingWorks)
+{
+    allocations = 0;
+    counting = true;
+    void *volatile p = std::malloc(16);
+    int *volatile q = new int(1);
+    counting = false;
+    std::free(p);
+    delete q;
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(allocations, 1);
+#else
+    EXPECT_EQ(allocations, 2);
+#endif
+}
+
+} // namespace
