@@ -428,4 +428,36 @@ TEST(BadInput, ControlAndHighCodesAreStoredAsTyped)
     expect_form_layout(4);
 }
 
+// With the chemistry: the search, its messages and the form around them.
+TEST(FormAndSearch, KeyDuringTheSearchIsNotACommand)
+{
+    // Salt 0 to 1 never fits: the search polls after each sweep, takes the
+    // x as its stop, and the prompt waits for the q.
+    const char *values[11] = {"c6h6", "h1cl1", "", "50", "", "", "1", "1", "", "", ""};
+    EXPECT_EQ(run(form_keys(values) + "xq"), 0);
+    EXPECT_EQ(interrupted, 'y');
+}
+
+TEST(FormAndSearch, FormulaErrorStaysUntilTheCommandKey)
+{
+    const char *values[11] = {"c1l1", "hcl", "", "", "", "", "", "", "", "", ""};
+    EXPECT_EQ(run(form_keys(values)), mem_out_of_keys);
+    EXPECT_EQ(trimmed_row(18), "Error... atom with > 2 characters?");
+    EXPECT_EQ(trimmed_row(14), "");
+    EXPECT_EQ(trimmed_row(23), std::string(31, ' ') + "Edit(e), new(n) or quit(q)?");
+    // The next pass starts with a fresh parse status; correcting the salt
+    // leaves the freebase's fault alone on row 18.
+    EXPECT_EQ(run(form_keys(values) + "e\r{End}\b\b\bh1cl1{F9}"), mem_out_of_keys);
+    EXPECT_EQ(trimmed_row(18), "Error... one letter unknown atom?");
+    EXPECT_EQ(parse_status, 'b');
+}
+
+TEST(FormAndSearch, ZeroFormulaWeightQuits)
+{
+    const char *values[11] = {"", "h1cl1", "", "", "", "", "", "", "", "", ""};
+    EXPECT_EQ(run(form_keys(values)), 0);
+    for (int r = 1; r <= 25; r++)
+        EXPECT_EQ(trimmed_row(r), "") << r;
+}
+
 } // namespace
