@@ -18,12 +18,13 @@ static void scroll_up()
         TextScreen[i] = cell{' ', normal_attr};
 }
 
-static void line_feed()
+// One row down from row; below the last row the screen scrolls up.
+static int line_feed(int row)
 {
-    if (++out_row == screen_rows) {
-        scroll_up();
-        out_row = screen_rows - 1;
-    }
+    if (row + 1 < screen_rows)
+        return row + 1;
+    scroll_up();
+    return screen_rows - 1;
 }
 
 void clrscr()
@@ -51,22 +52,28 @@ void set_hardware_cursor(int row, int col)
 int output_col() { return out_col + 1; }
 int output_row() { return out_row + 1; }
 
+// The position is kept in locals while the text is written: a cell store
+// could alias the globals and would make the compiler reload them.
 void console_put(const char *text, int n)
 {
+    int row = out_row;
+    int col = out_col;
     for (int k = 0; k < n; k++) {
         unsigned char ch = (unsigned char)text[k];
         if (ch == '\r') {
-            out_col = 0;
+            col = 0;
         } else if (ch == '\n') {
-            line_feed();
+            row = line_feed(row);
         } else {
-            TextScreen[out_row * screen_cols + out_col] = cell{ch, normal_attr};
-            if (++out_col == screen_cols) {
-                out_col = 0;
-                line_feed();
+            TextScreen[row * screen_cols + col] = cell{ch, normal_attr};
+            if (++col == screen_cols) {
+                col = 0;
+                row = line_feed(row);
             }
         }
     }
+    out_row = row;
+    out_col = col;
 }
 
 // A formatted text longer than the whole screen would only scroll off it.
