@@ -14,7 +14,8 @@ namespace {
 
 const char status_line[] = "F1 - Help    F9 - Calculate NOW!    ESC - Quit";
 
-// Each help as the screen shows it: rows 14 to 23, "" for an empty row.
+// Each help as it is written to the screen: rows 14 to 23, "" for an empty
+// row, with the blanks that some lines end in.
 struct help_screen {
     int field;
     std::vector<std::string> rows;
@@ -24,7 +25,7 @@ const help_screen screens[] = {
     {1,
      {"Freebase entry:", "",
       "Enter the empirical formula for the freebase, upper or lower case.  If there is", "",
-      "only one atom of any particular type this must be specified.  For example the", "",
+      "only one atom of any particular type this must be specified.  For example the ", "",
       "formula C12h23n6o3S1 is valid, while c12H23N6O3s will generate an error.", "",
       "Strike any key to return.", ""}},
     {2,
@@ -60,7 +61,7 @@ const help_screen screens[] = {
     {7,
      {"Salt component upper limit entry:", "",
       "Enter the maximum amount of the salt component to be considered.  For example,",
-      "if all salt forms up to a trihydrochloride are to be examined, enter 3.  Note",
+      "if all salt forms up to a trihydrochloride are to be examined, enter 3.  Note  ",
       "that this quantity is incremented in units of 0.1, so entering a number such as",
       "0.001 is inappropriate.  There is a limit of five characters for this quantity.",
       "For example 12345 or 432.1 is the maximum length allowed.  Zeroes in front of",
@@ -68,7 +69,7 @@ const help_screen screens[] = {
     {8,
      {"Solvate component upper limit entry:", "",
       "Enter the maximum amount of the solvate component to be considered.  For",
-      "example if all solvates up to a dihydrate are to be examined, enter 2.  Note",
+      "example if all solvates up to a dihydrate are to be examined, enter 2.  Note ",
       "that this quantity is incremented in units of 0.1, so entering a number such as",
       "0.001 is inappropriate.  There is a limit of five characters for this quantity.",
       "For example 12345 or 432.1 is the maximum length allowed.  Zeroes in front of",
@@ -103,8 +104,21 @@ void PrintTo(const help_screen &h, std::ostream *os) { *os << "field " << h.fiel
 
 class HelpScreen : public ::testing::TestWithParam<help_screen> {};
 
+// The characters of 1-based row r up to the last one written since the work
+// area was cleared (clear_work_area leaves character 0, cprintf's blanks
+// are 32).
+std::string written_row(int r)
+{
+    std::string s = screen_row(r);
+    int last = screen_cols;
+    while (last > 0 && TextScreen[(r - 1) * screen_cols + last - 1].ch == 0)
+        last--;
+    return s.substr(0, last);
+}
+
 // Shows the help of the field while it waits for its key; checks every row
-// from the title down, and that nothing reaches rows 24 and 25.
+// from the title down, byte for byte, and that nothing reaches rows 24 and
+// 25.
 TEST_P(HelpScreen, Rows)
 {
     const help_screen &h = GetParam();
@@ -113,6 +127,7 @@ TEST_P(HelpScreen, Rows)
         set_output_position(1, r);
         cprintf("form row %d", r);
     }
+    clear_work_area();
     set_output_position(1, 25);
     cprintf("%s", status_line);
     current_field = (int16_t)h.field;
@@ -120,9 +135,10 @@ TEST_P(HelpScreen, Rows)
     shown = &h;
     mem_end_hook = [](int) {
         for (size_t k = 0; k < shown->rows.size(); k++)
-            EXPECT_EQ(trimmed_row(14 + (int)k), shown->rows[k]) << "row " << 14 + k;
-        for (int r = 14 + (int)shown->rows.size(); r <= 25; r++)
-            EXPECT_EQ(trimmed_row(r), "") << "row " << r;
+            EXPECT_EQ(written_row(14 + (int)k), shown->rows[k]) << "row " << 14 + k;
+        for (int r = 14 + (int)shown->rows.size(); r <= 24; r++)
+            EXPECT_EQ(written_row(r), "") << "row " << r;
+        EXPECT_EQ(written_row(25), std::string(46, ' ')) << "the status line blanked";
         for (int r = 1; r <= 13; r++)
             EXPECT_EQ(trimmed_row(r), "form row " + std::to_string(r));
         // The cursor waits just after the closing line.
