@@ -1,0 +1,169 @@
+#include "editor.h"
+
+#include "console/console.h"
+#include "editor/help.h"
+#include "form/quit.h"
+
+int16_t current_field;
+int16_t field_col;
+int16_t field_max_len;
+int16_t field_len;
+int16_t cursor_col;
+int16_t cursor_row;
+
+char freebase_entered = 'n';
+char salt_entered = 'n';
+char solvate_entered = 'n';
+
+// Scan codes of the extended keys the editor knows.
+enum {
+    key_f1 = 59,
+    key_f9 = 67,
+    key_home = 71,
+    key_up = 72,
+    key_left = 75,
+    key_right = 77,
+    key_end = 79,
+    key_down = 80,
+    key_del = 83,
+};
+
+static cell &field_cell(int col) { return TextScreen[cursor_row * screen_cols + col]; }
+
+void place_cursor() { set_hardware_cursor(cursor_row, cursor_col); }
+
+void insert_char(unsigned char ch, unsigned char attr)
+{
+    for (int i = field_col + field_len; i > cursor_col; i--)
+        field_cell(i) = field_cell(i - 1);
+    field_cell(cursor_col) = cell{ch, attr};
+    field_len++;
+    cursor_col++;
+}
+
+void delete_char()
+{
+    for (int i = cursor_col; i <= field_col + field_len - 1; i++)
+        field_cell(i) = field_cell(i + 1);
+    field_len--;
+}
+
+void erase_left()
+{
+    for (int i = cursor_col; i <= field_col + field_len; i++)
+        field_cell(i - 1) = field_cell(i);
+    field_len--;
+    cursor_col--;
+}
+
+void read_field(char *buffer)
+{
+    for (int k = 0; k < field_len; k++)
+        buffer[k] = (char)field_cell(field_col + k).ch;
+    buffer[field_len] = 0;
+}
+
+void clear_work_area()
+{
+    for (int i = 13 * screen_cols; i < screen_rows * screen_cols; i++)
+        TextScreen[i] = cell{0, normal_attr};
+}
+
+void write_status_line()
+{
+    set_output_position(1, 25);
+    cprintf("F1 - Help    F9 - Calculate NOW!    ESC - Quit");
+}
+
+// Any key, an extended key with both its codes.
+static void wait_for_key()
+{
+    if (getch() == 0)
+        getch();
+}
+
+static void refuse_calculation()
+{
+    set_output_position(1, 14);
+    cprintf("The freebase, salt and solvate must be entered prior to requesting");
+    cprintf("\r\n\r\ncalculations, even if they are blank.  Strike any key to continue.");
+    wait_for_key();
+    clear_work_area();
+    write_status_line();
+}
+
+// Acts on the second code of an extended key; true when the field is left.
+static bool extended_key(int code)
+{
+    switch (code) {
+    case key_f1:
+        show_field_help();
+        return false;
+    case key_f9:
+        if (freebase_entered == 'y' && salt_entered == 'y' && solvate_entered == 'y') {
+            current_field = 12;
+            return true;
+        }
+        refuse_calculation();
+        return false;
+    case key_home:
+        cursor_col = field_col;
+        return false;
+    case key_up:
+        current_field = current_field > 1 ? current_field - 2 : 0;
+        return true;
+    case key_left:
+        if (cursor_col > field_col)
+            cursor_col--;
+        return false;
+    case key_right:
+        if (cursor_col < field_col + field_len)
+            cursor_col++;
+        return false;
+    case key_end:
+        cursor_col = field_col + field_len;
+        return false;
+    case key_down:
+        return true;
+    case key_del:
+        if (cursor_col < field_col + field_len)
+            delete_char();
+        return false;
+    default:
+        return false;
+    }
+}
+
+// Acts on a plain key (not 0, not Enter); true when the field is left.
+static bool plain_key(int code)
+{
+    switch (code) {
+    case 9: // Tab
+        return true;
+    case 8: // Backspace
+        if (cursor_col > field_col)
+            erase_left();
+        return false;
+    case 27: // Esc
+        quit_program();
+    case ' ': // no field text holds a blank
+        return false;
+    default:
+        if (field_len < field_max_len)
+            insert_char((unsigned char)code, normal_attr);
+        return false;
+    }
+}
+
+void edit_field()
+{
+    for (;;) {
+        place_cursor();
+        int code = getch();
+        if (code == 13)
+            return;
+        bool leave = code == 0 ? extended_key(getch()) : plain_key(code);
+        if (leave)
+            return;
+    }
+}

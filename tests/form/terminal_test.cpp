@@ -1,0 +1,404 @@
+// quindrel end to end in a real terminal: tmux runs the program at 80 x 25,
+// the tests type with send-keys and read the screen with capture-pane. Each
+// test has its own tmux server, on a socket in the test's own directory,
+// killed when the test ends.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char status_line[] = "F1 - Help    F9 - Calculate NOW!    ESC - Quit";
+
+std::string output_of(const std::string &command)
+{
+    std::string out;
+    FILE *p = popen(command.c_str(), "r");
+    if (!p)
+        return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+std::string shell_quoted(const std::string &s)
+{
+    std::string q = "'";
+    for (char ch : s)
+        q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return q + "'";
+}
+
+std::string read_file(const fs::path &file)
+{
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Terminal : public ::testing::Test {
+protected:
+    fs::path dir; // the server's socket and the files the shell leaves
+
+    void SetUp() override
+    {
+        char tmp[] = "/tmp/quindrel-test-XXXXXX";
+        ASSERT_NE(mkdtemp(tmp), nullptr);
+        dir = tmp;
+        // The shell keeps the terminal's settings before and after the run,
+        // and the exit status; a trap keeps it alive through Ctrl-C.
+        std::string d = dir.string();
+        std::string shell = "stty -g > " + d + "/before; trap : INT; " + shell_quoted(QUINDREL) +
+                            "; echo $? > " + d + "/status.new; stty -g > " + d + "/after; mv " +
+                            d + "/status.new " + d + "/status; exec sleep 600";
+        tmux("-f /dev/null new-session -d -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 " +
+             shell_quoted(shell));
+        ASSERT_TRUE(wait_for(1, "Quindrel for DOS")) << screen_text();
+    }
+
+    void TearDown() override
+    {
+        tmux("kill-server");
+        fs::remove_all(dir);
+    }
+
+    std::string tmux(const std::string &args)
+    {
+        return output_of("tmux -u -S " + (dir / "tmux").string() + " " + args + " 2>&1");
+    }
+
+    void keys(const std::string &names) { tmux("send-keys " + names); }
+    void text(const std::string &literal) { tmux("send-keys -l " + shell_quoted(literal)); }
+
+    // The 25 rows of the pane, trailing blanks removed.
+    std::vector<std::string> rows()
+    {
+        std::vector<std::string> r;
+        std::istringstream in(tmux("capture-pane -p"));
+        std::string line;
+        while (std::getline(in, line)) {
+            line.erase(line.find_last_not_of(' ') + 1);
+            r.push_back(line);
+        }
+        r.resize(25);
+        return r;
+    }
+    std::string row(int r) { return rows()[r - 1]; }
+    std::string screen_text()
+    {
+        std::string s;
+        int n = 1;
+        for (const std::string &r : rows())
+            s += std::to_string(n++) + "|" + r + "\n";
+        return s;
+    }
+
+    // Polls until 1-based row r holds text (anywhere in it), at most 10 s.
+    bool wait_for(int r, const std::string &want)
+    {
+        for (int k = 0; k < 200; k++) {
+            if (row(r).find(want) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    bool wait_for_row_blank(int r)
+    {
+        for (int k = 0; k < 200; k++) {
+            if (row(r).empty())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    // The program's exit status once it has ended; -1 if it did not in 10 s.
+    int exit_status()
+    {
+        for (int k = 0; k < 200; k++) {
+            if (fs::exists(dir / "status"))
+                return std::atoi(read_file(dir / "status").c_str());
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+    std::string cursor()
+    {
+        std::string s = tmux("display-message -p '#{cursor_x},#{cursor_y}'");
+        s.erase(s.find_last_not_of('\n') + 1);
+        return s;
+    }
+    // Polls until the cursor stands at "x,y" (0-based), at most 10 s.
+    bool wait_for_cursor(const std::string &want)
+    {
+        for (int k = 0; k < 200; k++) {
+            if (cursor() == want)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    void expect_blank_screen()
+    {
+        for (int r = 1; r <= 25; r++)
+            EXPECT_EQ(row(r), "") << "row " << r << "\n" << screen_text();
+        EXPECT_TRUE(wait_for_cursor("0,0")) << cursor();
+    }
+
+    // Benzene with its own analysis: solved at the first trial.
+    void enter_benzene()
+    {
+        text("C6H6");
+        keys("Enter Enter Enter");
+        text("92.26");
+        keys("Enter");
+        text("7.74");
+        keys("F9");
+    }
+};
+
+TEST_F(Terminal, ProblemSolved)
+{
+    enter_benzene();
+    ASSERT_TRUE(wait_for(23, "A solution has been found...")) << screen_text();
+    std::vector<std::string> r = rows();
+    EXPECT_EQ(r[2], "Enter the base   : C6H6                                 Experimental % C: 92.26");
+    EXPECT_EQ(r[3], "Enter the salt   :                                      Experimental % H: 7.74");
+    EXPECT_EQ(r[13], "Salt factor =   0.0     Solvate factor =   0.0");
+    EXPECT_EQ(r[15], "Formula weight  =    78.11     Freebase = 100.00% by weight");
+    EXPECT_EQ(r[17], "Percent C =  92.26%            Solvate  =   0.00% by weight");
+    EXPECT_EQ(r[18], "Percent H =   7.74%");
+    EXPECT_EQ(r[19], "Percent N =   0.00%            C diff =  0.00   H diff =  0.00   N diff =  0.00");
+    EXPECT_EQ(r[22], "A solution has been found...   Edit(e), new(n) or quit(q)?");
+    EXPECT_EQ(r[24], "");
+    EXPECT_TRUE(wait_for_cursor("59,22")) << cursor();
+}
+
+TEST_F(Terminal, FormulaErrorOnRow18)
+{
+    text("c1l1");
+    keys("Enter");
+    text("hcl");
+    keys("F9"); // refused: field 2 is being edited for the first time
+    ASSERT_TRUE(wait_for(14, "must be entered prior")) << screen_text();
+    keys("x Enter Enter F9");
+    ASSERT_TRUE(wait_for(23, "Edit(e), new(n) or quit(q)?")) << screen_text();
+    // The freebase's fault, then the salt's written over it.
+    EXPECT_EQ(row(18), "Error... atom with > 2 characters?") << screen_text();
+    EXPECT_EQ(row(14), "") << "no search";
+    // The next pass corrects the salt; the message goes with the command key.
+    keys("e");
+    ASSERT_TRUE(wait_for_row_blank(18)) << screen_text();
+    EXPECT_EQ(row(25), status_line);
+    keys("Enter End BSpace BSpace BSpace");
+    text("h1cl1");
+    keys("F9");
+    ASSERT_TRUE(wait_for(23, "Edit(e), new(n) or quit(q)?")) << screen_text();
+    EXPECT_EQ(row(18), "Error... one letter unknown atom?") << screen_text();
+}
+
+TEST_F(Terminal, HelpAndBack)
+{
+    text("C6H6");
+    keys("Left Left F1");
+    ASSERT_TRUE(wait_for(14, "Freebase entry:")) << screen_text();
+    EXPECT_EQ(row(16), "Enter the empirical formula for the freebase, upper or lower case.  If there is");
+    EXPECT_EQ(row(22), "Strike any key to return.");
+    EXPECT_EQ(row(25), "");
+    keys("F1"); // any key returns, an extended one too
+    ASSERT_TRUE(wait_for_row_blank(14)) << screen_text();
+    ASSERT_TRUE(wait_for(25, status_line)) << screen_text();
+    for (int r = 15; r <= 24; r++)
+        EXPECT_EQ(row(r), "") << r;
+    EXPECT_TRUE(wait_for_cursor("21,2")) << cursor();
+    text("x");
+    ASSERT_TRUE(wait_for(3, "C6xH6")) << screen_text();
+
+    keys("Enter Enter Enter Enter F1"); // field 5: its long line wraps by itself
+    ASSERT_TRUE(wait_for(14, "Experimental % H entry:")) << screen_text();
+    std::vector<std::string> r = rows();
+    EXPECT_EQ(r[15], "Enter the experimentally determined percentage of hydrogen.  There is a limit of");
+    EXPECT_EQ(r[16], "");
+    EXPECT_EQ(r[17], "five characters for this quantity.  For example 63.28 or .0047 is the maximum");
+    EXPECT_EQ(r[19], "length allowed.  Zeroes in front of decimal points are not required.");
+    EXPECT_EQ(r[21], "Strike any key to return.");
+    keys("Escape"); // not acted on: the help takes it
+    ASSERT_TRUE(wait_for(25, status_line)) << screen_text();
+    EXPECT_FALSE(fs::exists(dir / "status")) << "Esc in the help does not quit";
+}
+
+TEST_F(Terminal, F9Refused)
+{
+    text("c6h6");
+    keys("F9");
+    ASSERT_TRUE(wait_for(14, "The freebase, salt and solvate must be entered prior to requesting"))
+        << screen_text();
+    EXPECT_EQ(row(16), "calculations, even if they are blank.  Strike any key to continue.");
+    EXPECT_EQ(row(25), status_line);
+    keys("Up"); // not acted on
+    ASSERT_TRUE(wait_for_row_blank(14)) << screen_text();
+    EXPECT_EQ(row(16), "");
+    EXPECT_EQ(row(25), status_line);
+    EXPECT_TRUE(wait_for_cursor("23,2")) << cursor();
+    text("n1");
+    ASSERT_TRUE(wait_for(3, "c6h6n1")) << screen_text();
+}
+
+TEST_F(Terminal, EditPassKeepsEveryValueNewProblemClears)
+{
+    enter_benzene();
+    ASSERT_TRUE(wait_for(23, "A solution has been found...")) << screen_text();
+    std::vector<std::string> form = rows();
+    form.resize(13);
+    keys("e");
+    ASSERT_TRUE(wait_for_row_blank(23)) << screen_text();
+    std::vector<std::string> again = rows();
+    again.resize(13);
+    EXPECT_EQ(again, form);
+    EXPECT_TRUE(wait_for_cursor("19,2")) << cursor();
+    keys("F9"); // the same problem again, every value kept
+    ASSERT_TRUE(wait_for(23, "A solution has been found...")) << screen_text();
+    EXPECT_EQ(row(20), "Percent N =   0.00%            C diff =  0.00   H diff =  0.00   N diff =  0.00");
+
+    keys("n");
+    ASSERT_TRUE(wait_for_row_blank(4)) << screen_text();
+    std::vector<std::string> r = rows();
+    for (int k = 0; k < 25; k++) {
+        const char *want = k == 0 ? "Quindrel for DOS" : k == 2 ? "Enter the base   :" : k == 24 ? status_line : "";
+        EXPECT_EQ(r[k], want) << "row " << k + 1 << "\n" << screen_text();
+    }
+    keys("F9"); // a new problem: refused again
+    ASSERT_TRUE(wait_for(14, "must be entered prior")) << screen_text();
+}
+
+TEST_F(Terminal, QuitWithQ)
+{
+    enter_benzene();
+    ASSERT_TRUE(wait_for(23, "Edit(e), new(n) or quit(q)?")) << screen_text();
+    keys("q");
+    EXPECT_EQ(exit_status(), 0);
+    expect_blank_screen();
+    EXPECT_EQ(read_file(dir / "after"), read_file(dir / "before"));
+}
+
+TEST_F(Terminal, QuitWithEsc)
+{
+    text("c6h6");
+    keys("Enter");
+    keys("Escape");
+    EXPECT_EQ(exit_status(), 0);
+    expect_blank_screen();
+    EXPECT_EQ(read_file(dir / "after"), read_file(dir / "before"));
+}
+
+TEST_F(Terminal, CtrlCRestoresTheTerminal)
+{
+    text("c6h6");
+    keys("C-c");
+    EXPECT_NE(exit_status(), -1);
+    EXPECT_EQ(read_file(dir / "after"), read_file(dir / "before"));
+    EXPECT_EQ(tmux("display-message -p '#{alternate_on}'"), "0\n");
+}
+
+// A search long enough to be seen: a key stops it after the salt sweep.
+TEST_F(Terminal, KeyStopsTheSearch)
+{
+    text("c6h6");
+    keys("Enter");
+    text("h1cl1");
+    keys("Enter Enter");
+    text("50");
+    keys("Enter Enter Enter");
+    text("500");
+    keys("Enter");
+    text("500");
+    keys("Enter Enter Enter Enter");
+    ASSERT_TRUE(wait_for(14, "Hit any key to stop...")) << screen_text();
+    keys("x");
+    ASSERT_TRUE(wait_for(14, "Calculations interrupted...")) << screen_text();
+    ASSERT_TRUE(wait_for(23, "Edit(e), new(n) or quit(q)?")) << screen_text();
+    EXPECT_EQ(row(23), "No solution was found...       Edit(e), new(n) or quit(q)?");
+    keys("q"); // the stopping key was not taken as the command
+    EXPECT_EQ(exit_status(), 0);
+}
+
+// The terminal shrinks and grows back, during the form and during a search.
+TEST_F(Terminal, Resize)
+{
+    text("c6h6");
+    tmux("resize-window -x 60 -y 20");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    tmux("resize-window -x 100 -y 30");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    tmux("resize-window -x 80 -y 25");
+    ASSERT_TRUE(wait_for(3, "Enter the base   : c6h6")) << screen_text();
+    text("n1");
+    ASSERT_TRUE(wait_for(3, "c6h6n1")) << screen_text();
+
+    keys("Enter Enter Enter");
+    text("50");
+    keys("Enter Enter Enter");
+    text("500");
+    keys("Enter");
+    text("500");
+    keys("Enter Enter Enter Enter");
+    ASSERT_TRUE(wait_for(14, "Hit any key to stop...")) << screen_text();
+    tmux("resize-window -x 70 -y 22");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    tmux("resize-window -x 80 -y 25");
+    ASSERT_TRUE(wait_for(3, "Enter the base   : c6h6n1")) << screen_text();
+    keys("x");
+    ASSERT_TRUE(wait_for(23, "Edit(e), new(n) or quit(q)?")) << screen_text();
+    keys("q");
+    EXPECT_EQ(exit_status(), 0);
+}
+
+
+// Control keys, characters beyond ASCII and function keys the form does not
+// use: they go into the field or are dropped, and nothing else on the
+// screen changes. (The terminal sends Ctrl-J for Enter on some setups, so
+// the console takes it as Enter.)
+TEST_F(Terminal, OddKeysStayInTheirField)
+{
+    keys("C-a C-b C-d C-e C-f C-g C-k C-l C-n C-p C-r C-t C-u C-w C-x");
+    text("\u00e9\u00fc\u00df\u00a3");
+    keys("F2 F3 F4 F5 F6 F7 F8 F10 F11 F12 PageUp PageDown Insert BTab");
+    keys("Enter Enter Enter");
+    text("1\u00e9");
+    keys("C-a C-b C-d");
+    ASSERT_TRUE(wait_for(3, "Experimental % C: ")) << screen_text();
+    std::vector<std::string> r = rows();
+    EXPECT_EQ(r[0], "Quindrel for DOS");
+    EXPECT_EQ(r[1], "");
+    for (int k = 5; k <= 23; k++)
+        EXPECT_EQ(r[k], "") << "row " << k + 1 << "\n" << screen_text();
+    EXPECT_EQ(r[24], status_line);
+    EXPECT_EQ(r[3], "Enter the salt   :");
+    EXPECT_EQ(r[4], "Enter the solvate:");
+    // Row 3: the prompt, the formula (some of its glyphs take more than one
+    // byte here), blanks up to field 4's prompt, field 4.
+    EXPECT_EQ(r[2].rfind("Enter the base   : \u263a\u263b\u2666", 0), 0u) << r[2];
+    // 19 characters from column 20: blank from column 39 to 56.
+    EXPECT_NE(r[2].find("\u2191\u00e9\u00fc\u00df\u00a3" + std::string(18, ' ') +
+                        "Experimental % C: 1\u00e9\u263a\u263b\u2666"),
+              std::string::npos) << r[2];
+    keys("Escape");
+    EXPECT_EQ(exit_status(), 0);
+}
+
+} // namespace
