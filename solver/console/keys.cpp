@@ -98,7 +98,8 @@ static key_codes csi(const unsigned char *in, int len, bool complete)
         return dropped(k); // not a sequence; the byte starts the next key
     int n = 0, digits = 0;
     for (int i = 2; i < k && in[i] >= '0' && in[i] <= '9'; i++, digits++)
-        n = n * 10 + (in[i] - '0');
+        if (n < 1000) // no key number is larger; a longer run names no key
+            n = n * 10 + (in[i] - '0');
     bool plain_params = 2 + digits == k || in[2 + digits] == ';';
     if (!plain_params)
         return dropped(used); // private sequences (mouse and the like)

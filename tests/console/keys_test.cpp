@@ -199,6 +199,14 @@ TEST(Keys, EndlessSequenceIsDroppedNotWaitedFor)
     EXPECT_EQ(k.n, 0);
 }
 
+// A number too long for any key (the fuzzer's find): dropped whole, and the
+// key after it is read as usual.
+TEST(Keys, OverlongNumberNamesNoKey)
+{
+    EXPECT_EQ(decode_all("\x1b[" + std::string(12, '9') + "~a", true), (std::vector<int>{'a'}));
+    EXPECT_EQ(decode_all("\x1b[" + std::string(11, '1') + "~\x1b[11~", true), (std::vector<int>{0, 59}));
+}
+
 TEST(Keys, WithoutUtf8HighBytesAreDropped)
 {
     EXPECT_EQ(decode_all("\xe9" "a\xc3\xa9", false), (std::vector<int>{'a'}));
