@@ -14,21 +14,9 @@
 #include <sstream>
 #include <string>
 
-namespace {
+#include "shell.h"
 
-std::string shell_output(const std::string &command)
-{
-    std::string text;
-    FILE *p = popen(command.c_str(), "r");
-    if (p == nullptr)
-        return text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        text.append(buf, n);
-    pclose(p);
-    return text;
-}
+namespace {
 
 // Lines without their trailing blanks, as the screen shows them.
 std::string trimmed(const std::string &screen)

@@ -14,40 +14,12 @@
 #include <string>
 #include <thread>
 
+#include "shell.h"
+
 namespace {
 
 const char *demo = CONSOLE_DEMO;
 const char *tmux_program = TMUX_PROGRAM;
-
-std::string run(const std::string &command)
-{
-    std::string out;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    pclose(p);
-    return out;
-}
-
-std::string shq(const std::string &s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string read_file(const std::string &path)
-{
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 // One tmux server for one test, 80 x 25, a UTF-8 locale, a bash inside.
 struct Tmux {
@@ -65,21 +37,21 @@ struct Tmux {
         dir = mkdtemp(tmpl) ? tmpl : "/tmp";
         std::string shell = "env LC_ALL=C.UTF-8 PS1='sh> ' HISTFILE=/dev/null HOME=" + dir +
                             " bash --norc --noprofile -i";
-        run(tmux("-f /dev/null new-session -d -s t -x 80 -y 25 " + shq(shell)));
-        run(tmux("set-option -g status off"));
+        shell_output(tmux("-f /dev/null new-session -d -s t -x 80 -y 25 " + shell_quoted(shell)));
+        shell_output(tmux("set-option -g status off"));
     }
     ~Tmux()
     {
-        run(tmux("kill-server") + " 2>/dev/null");
-        run("rm -rf " + shq(dir));
+        shell_output(tmux("kill-server") + " 2>/dev/null");
+        shell_output("rm -rf " + shell_quoted(dir));
     }
     std::string tmux(const std::string &args) const
     {
-        return std::string(tmux_program) + " -u -L " + shq(server) + " " + args;
+        return std::string(tmux_program) + " -u -L " + shell_quoted(server) + " " + args;
     }
-    void keys(const std::string &k) const { run(tmux("send-keys -t t " + k)); }
-    void line(const std::string &text) const { run(tmux("send-keys -t t -l " + shq(text))); keys("Enter"); }
-    std::string screen() const { return run(tmux("capture-pane -p -t t")); }
+    void keys(const std::string &k) const { shell_output(tmux("send-keys -t t " + k)); }
+    void line(const std::string &text) const { shell_output(tmux("send-keys -t t -l " + shell_quoted(text))); keys("Enter"); }
+    std::string screen() const { return shell_output(tmux("capture-pane -p -t t")); }
     // Polls for the text on the screen (or in a file), 10 s at most.
     template <class F> bool wait(F found) const
     {
@@ -192,12 +164,12 @@ TEST(Terminal, LongBurstIsSentAsFewFrames)
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
     t.start_demo();
     std::string log = t.dir + "/sent";
-    run(t.tmux("pipe-pane -t t -o " + shq("cat > " + log)));
+    shell_output(t.tmux("pipe-pane -t t -o " + shell_quoted("cat > " + log)));
     t.keys("b");
     EXPECT_TRUE(t.wait_for("burst line 199999")) << t.screen();
     t.keys("q");
     EXPECT_TRUE(t.wait_for("EXIT=0")) << t.screen();
-    run(t.tmux("pipe-pane -t t"));
+    shell_output(t.tmux("pipe-pane -t t"));
     struct stat st;
     ASSERT_EQ(stat(log.c_str(), &st), 0);
     // 200000 writes; one frame each would be megabytes.
@@ -212,11 +184,11 @@ TEST(Terminal, SmallWindowShowsANoticeAndTheScreenComesBack)
     t.start_demo();
     t.keys("x");
     EXPECT_TRUE(t.wait_for("key   0: 120\n")) << t.screen();
-    run(t.tmux("resize-window -t t -x 60 -y 20"));
+    shell_output(t.tmux("resize-window -t t -x 60 -y 20"));
     EXPECT_TRUE(t.wait_for("Please enlarge the window to 80 x 25.")) << t.screen();
     EXPECT_EQ(t.screen().find("console demo"), std::string::npos) << t.screen();
     t.keys("y"); // typed blind: dropped
-    run(t.tmux("resize-window -t t -x 100 -y 30"));
+    shell_output(t.tmux("resize-window -t t -x 100 -y 30"));
     EXPECT_TRUE(t.wait_for("console demo")) << t.screen();
     EXPECT_TRUE(t.wait_for("key   0: 120\n")) << t.screen(); // cells kept
     EXPECT_EQ(t.screen().find("enlarge"), std::string::npos) << t.screen();
@@ -260,7 +232,7 @@ TEST(Terminal, UnusableTerminalIsOneLineAndStatus1)
 
 TEST(Terminal, InputNotATerminalIsOneLineAndStatus1)
 {
-    std::string out = run("TERM=xterm " + std::string(demo) + " </dev/null 2>&1; echo EXIT=$?");
+    std::string out = shell_output("TERM=xterm " + std::string(demo) + " </dev/null 2>&1; echo EXIT=$?");
     EXPECT_EQ(out, "console_demo: standard input is not a terminal\nEXIT=1\n");
 }
 
@@ -270,7 +242,7 @@ TEST(Terminal, ColoursAndWithoutUtf8AsciiStandIns)
     Tmux t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
     t.start_demo();
-    std::string s = run(t.tmux("capture-pane -e -p -t t"));
+    std::string s = shell_output(t.tmux("capture-pane -e -p -t t"));
     // 0x1E yellow on blue, 0x4F white on red, 0x70 black on light grey
     EXPECT_NE(s.find("\x1b[93m\x1b[44mA"), std::string::npos) << s;
     EXPECT_NE(s.find("\x1b[97m\x1b[41mB"), std::string::npos) << s;
@@ -313,7 +285,7 @@ TEST(Terminal, EndsWhenTheTerminalGoesAway)
         t.start_demo();
         int pid = t.demo_pid();
         ASSERT_GT(pid, 0);
-        run(t.tmux("kill-server"));
+        shell_output(t.tmux("kill-server"));
         bool gone = t.wait([&] {
             std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
             return stat.empty() || stat.find(") Z ") != std::string::npos;

@@ -9,23 +9,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "shell.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string output_of(const std::string &command)
-{
-    std::string out;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    pclose(p);
-    return out;
-}
 
 // The page's words with one blank between them, so that a phrase is found
 // wherever the lines break.
@@ -61,7 +49,7 @@ protected:
     {
         fs::path file = prefix / "share/man/man1" / name;
         EXPECT_TRUE(fs::is_regular_file(file)) << file;
-        return collapse_blanks(output_of("MANWIDTH=80 man --warnings -l '" + file.string() + "' 2>&1"));
+        return collapse_blanks(shell_output("MANWIDTH=80 man --warnings -l '" + file.string() + "' 2>&1"));
     }
 };
 

@@ -15,41 +15,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "shell.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const char status_line[] = "F1 - Help    F9 - Calculate NOW!    ESC - Quit";
-
-std::string output_of(const std::string &command)
-{
-    std::string out;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    pclose(p);
-    return out;
-}
-
-std::string shell_quoted(const std::string &s)
-{
-    std::string q = "'";
-    for (char ch : s)
-        q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return q + "'";
-}
-
-std::string read_file(const fs::path &file)
-{
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class Terminal : public ::testing::Test {
 protected:
@@ -79,7 +51,7 @@ protected:
 
     std::string tmux(const std::string &args)
     {
-        return output_of("tmux -u -S " + (dir / "tmux").string() + " " + args + " 2>&1");
+        return shell_output("tmux -u -S " + (dir / "tmux").string() + " " + args + " 2>&1");
     }
 
     void keys(const std::string &names) { tmux("send-keys " + names); }
