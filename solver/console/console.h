@@ -32,6 +32,27 @@ void set_hardware_cursor(int row, int col);
 int output_col();
 int output_row();
 
+// PC scan codes of the extended keys, the second code getch gives after 0.
+enum {
+    scan_shift_tab = 15,
+    scan_f1 = 59, // F2 to F10 follow: 60 .. 68
+    scan_f9 = 67,
+    scan_f10 = 68,
+    scan_home = 71,
+    scan_up = 72,
+    scan_pgup = 73,
+    scan_left = 75,
+    scan_center = 76, // keypad 5
+    scan_right = 77,
+    scan_end = 79,
+    scan_down = 80,
+    scan_pgdn = 81,
+    scan_ins = 82,
+    scan_del = 83,
+    scan_f11 = 133,
+    scan_f12 = 134,
+};
+
 // Waits for a key: its code, or 0 and then the scan code of an extended key.
 int getch();
 // Non-zero when a key is waiting; consumes nothing.

@@ -3,25 +3,7 @@
 // code. Pure: no terminal, no state.
 #pragma once
 
-// PC scan codes of the extended keys.
-enum {
-    scan_shift_tab = 15,
-    scan_f1 = 59, // F2 to F10 follow: 60 .. 68
-    scan_f10 = 68,
-    scan_home = 71,
-    scan_up = 72,
-    scan_pgup = 73,
-    scan_left = 75,
-    scan_center = 76, // keypad 5
-    scan_right = 77,
-    scan_end = 79,
-    scan_down = 80,
-    scan_pgdn = 81,
-    scan_ins = 82,
-    scan_del = 83,
-    scan_f11 = 133,
-    scan_f12 = 134,
-};
+#include "console.h"
 
 struct key_codes {
     int used;                // bytes taken from the input

@@ -15,19 +15,6 @@ char freebase_entered = 'n';
 char salt_entered = 'n';
 char solvate_entered = 'n';
 
-// Scan codes of the extended keys the editor knows.
-enum {
-    key_f1 = 59,
-    key_f9 = 67,
-    key_home = 71,
-    key_up = 72,
-    key_left = 75,
-    key_right = 77,
-    key_end = 79,
-    key_down = 80,
-    key_del = 83,
-};
-
 static cell &field_cell(int col) { return TextScreen[cursor_row * screen_cols + col]; }
 
 void place_cursor() { set_hardware_cursor(cursor_row, cursor_col); }
@@ -96,36 +83,36 @@ static void refuse_calculation()
 static bool extended_key(int code)
 {
     switch (code) {
-    case key_f1:
+    case scan_f1:
         show_field_help();
         return false;
-    case key_f9:
+    case scan_f9:
         if (freebase_entered == 'y' && salt_entered == 'y' && solvate_entered == 'y') {
             current_field = 12;
             return true;
         }
         refuse_calculation();
         return false;
-    case key_home:
+    case scan_home:
         cursor_col = field_col;
         return false;
-    case key_up:
+    case scan_up:
         current_field = current_field > 1 ? current_field - 2 : 0;
         return true;
-    case key_left:
+    case scan_left:
         if (cursor_col > field_col)
             cursor_col--;
         return false;
-    case key_right:
+    case scan_right:
         if (cursor_col < field_col + field_len)
             cursor_col++;
         return false;
-    case key_end:
+    case scan_end:
         cursor_col = field_col + field_len;
         return false;
-    case key_down:
+    case scan_down:
         return true;
-    case key_del:
+    case scan_del:
         if (cursor_col < field_col + field_len)
             delete_char();
         return false;
