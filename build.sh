@@ -36,9 +36,15 @@ configure() { # dir, extra cmake arguments
 }
 
 fuzz_run() { # target, corpus folder
-    local work=build-fuzz/corpus/$1
+    local work=build-fuzz/corpus/$1 log=build-fuzz/$1.log
     mkdir -p "$work"
-    "build-fuzz/fuzz/$1" -max_total_time=20 -timeout=5 -artifact_prefix=build-fuzz/ "$work" "$2"
+    if ! "build-fuzz/fuzz/$1" -max_total_time=20 -timeout=5 -artifact_prefix=build-fuzz/ \
+            "$work" "$2" >"$log" 2>&1; then
+        tail -n 60 "$log" >&2
+        echo "$1: a finding, its input is in build-fuzz/" >&2
+        return 1
+    fi
+    echo "$1: $(grep '^Done' "$log")"
 }
 
 case "${1:-}" in
