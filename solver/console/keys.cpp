@@ -74,8 +74,53 @@ static int keypad_char(unsigned char c)
     return 0;
 }
 
-// ESC [ params final; the first parameter picks the key, modifiers after
-// ';' are ignored.
+// Modifier bits: xterm's second parameter less one.
+enum { mod_shift = 1, mod_alt = 2, mod_ctrl = 4 };
+
+// Ctrl and Alt codes of the PC's cursor keys (0: none). Shift leaves a
+// cursor key as it is.
+struct cursor_key {
+    int scan, ctrl, alt;
+};
+static const cursor_key cursor_keys[] = {
+    {scan_home, 119, 151}, {scan_up, 141, 152},    {scan_pgup, 132, 153}, {scan_left, 115, 155},
+    {scan_center, 143, 0}, {scan_right, 116, 157}, {scan_end, 117, 159},  {scan_down, 145, 160},
+    {scan_pgdn, 118, 161}, {scan_ins, 146, 162},   {scan_del, 147, 163},
+};
+
+// The PC's scan code of a key held with modifiers (Alt before Ctrl before
+// Shift), so that Shift-F9 is not taken for F9; 0 where the PC has none.
+static int modified_scan(int scan, int mods)
+{
+    if (mods == 0)
+        return scan;
+    if (scan >= scan_f1 && scan <= scan_f10)
+        return (mods & mod_alt ? 104 : mods & mod_ctrl ? 94 : 84) + scan - scan_f1;
+    if (scan == scan_f11 || scan == scan_f12)
+        return (mods & mod_alt ? 139 : mods & mod_ctrl ? 137 : 135) + scan - scan_f11;
+    for (const cursor_key &k : cursor_keys)
+        if (k.scan == scan)
+            return mods & mod_alt ? k.alt : mods & mod_ctrl ? k.ctrl : scan;
+    return scan;
+}
+
+static key_codes key_or_dropped(int used, int scan)
+{
+    return scan ? extended(used, scan) : dropped(used);
+}
+
+// Reads the digits at in[*i], up to end; an overlong run names no key.
+static int read_param(const unsigned char *in, int *i, int end)
+{
+    int n = 0;
+    for (; *i < end && in[*i] >= '0' && in[*i] <= '9'; (*i)++)
+        if (n < 1000) // no key number is larger
+            n = n * 10 + (in[*i] - '0');
+    return n;
+}
+
+// ESC [ number ; modifier final. rxvt marks Shift, Ctrl and both with the
+// finals $, ^ and @ instead.
 static key_codes csi(const unsigned char *in, int len, bool complete)
 {
     if (len < 3)
@@ -88,35 +133,47 @@ static key_codes csi(const unsigned char *in, int len, bool complete)
         return dropped(4);
     }
     int k = 2;
-    while (k < len && in[k] >= 0x20 && in[k] <= 0x3F)
+    while (k < len && in[k] >= 0x20 && in[k] <= 0x3F && in[k] != '$')
         k++;
     if (k == len)
         return complete || len >= longest_sequence ? dropped(len) : incomplete();
     unsigned char final = in[k];
     int used = k + 1;
-    if (final < 0x40 || final > 0x7E)
+    if ((final < 0x40 || final > 0x7E) && final != '$')
         return dropped(k); // not a sequence; the byte starts the next key
-    int n = 0, digits = 0;
-    for (int i = 2; i < k && in[i] >= '0' && in[i] <= '9'; i++, digits++)
-        if (n < 1000) // no key number is larger; a longer run names no key
-            n = n * 10 + (in[i] - '0');
-    bool plain_params = 2 + digits == k || in[2 + digits] == ';';
-    if (!plain_params)
+    int i = 2;
+    int n = read_param(in, &i, k);
+    bool has_number = i > 2;
+    int mods = 0;
+    if (i < k && in[i] == ';') {
+        i++;
+        int m = read_param(in, &i, k);
+        mods = m >= 2 ? (m - 1) & (mod_shift | mod_alt | mod_ctrl) : 0;
+    }
+    if (i != k)
         return dropped(used); // private sequences (mouse and the like)
     if (final == '~' || final == '^' || final == '$' || final == '@') {
+        if (final == '$')
+            mods |= mod_shift;
+        else if (final == '^')
+            mods |= mod_ctrl;
+        else if (final == '@')
+            mods |= mod_ctrl | mod_shift;
         int scan = number_scan(n);
-        return scan ? extended(used, scan) : dropped(used);
+        return key_or_dropped(used, scan ? modified_scan(scan, mods) : 0);
     }
-    int scan = digits == 0 || n == 1 ? letter_scan(final) : 0;
-    return scan ? extended(used, scan) : dropped(used);
+    int scan = !has_number || n == 1 ? letter_scan(final) : 0;
+    return key_or_dropped(used, scan ? modified_scan(scan, mods) : 0);
 }
 
-// ESC O [modifier digits] final: cursor keys, F1 to F4, the keypad.
+// ESC O [modifier digits] final: cursor keys, F1 to F4, the keypad; rxvt
+// sends Ctrl and an arrow as ESC O and a small letter.
 static key_codes ss3(const unsigned char *in, int len, bool complete)
 {
     int k = 2;
-    while (k < len && in[k] >= '0' && in[k] <= '9')
-        k++;
+    int m = read_param(in, &k, len);
+    if (k >= longest_sequence)
+        return dropped(k); // no key has so long a number
     if (k == len) {
         if (!complete)
             return incomplete();
@@ -124,8 +181,11 @@ static key_codes ss3(const unsigned char *in, int len, bool complete)
     }
     if (int ch = keypad_char(in[k]))
         return plain(k + 1, ch);
+    int mods = m >= 2 ? (m - 1) & (mod_shift | mod_alt | mod_ctrl) : 0;
+    if (in[k] >= 'a' && in[k] <= 'd')
+        mods |= mod_ctrl;
     int scan = letter_scan(in[k]);
-    return scan ? extended(k + 1, scan) : dropped(k + 1);
+    return key_or_dropped(k + 1, scan ? modified_scan(scan, mods) : 0);
 }
 
 // Alt and a key arrive as ESC and the key. Alt+1 and Alt+9 stand in for F1

@@ -171,6 +171,8 @@ static void handle_signals()
 // takes). Returns the number of bytes read, 0 when none came in time.
 static int fill(int timeout_ms)
 {
+    if (input_len == (int)sizeof input)
+        return 0; // no key is this long: what is there is decided as it stands
     for (;;) {
         if (signalled)
             handle_signals();

@@ -87,10 +87,18 @@ const Case cases[] = {
     {"xterm", "keypad Enter", "\x1bOM", {13}},
     {"xterm", "keypad 7 (application mode)", "\x1bOw", {'7'}},
     {"xterm", "Shift-Tab", "\x1b[Z", ext(15)},
-    {"xterm", "Ctrl-Up", "\x1b[1;5A", ext(72)},
-    {"xterm", "Shift-F1", "\x1b[1;2P", ext(59)},
-    {"xterm", "Ctrl-F9", "\x1b[20;5~", ext(67)},
-    {"xterm", "Ctrl-Del", "\x1b[3;5~", ext(83)},
+    {"xterm", "Ctrl-Up", "\x1b[1;5A", ext(141)},
+    {"xterm", "Shift-Up is Up", "\x1b[1;2A", ext(72)},
+    {"xterm", "Alt-Left", "\x1b[1;3D", ext(155)},
+    {"xterm", "Alt-keypad 5 means nothing", "\x1b[1;3E", {}},
+    {"xterm", "Ctrl-F1", "\x1b[1;5P", ext(94)},
+    {"xterm", "Shift-F1", "\x1b[1;2P", ext(84)},
+    {"xterm", "Shift-F9", "\x1b[20;2~", ext(92)},
+    {"xterm", "Alt-F9", "\x1b[20;3~", ext(112)},
+    {"xterm", "Shift-F12", "\x1b[24;2~", ext(136)},
+    {"xterm", "Ctrl-F9", "\x1b[20;5~", ext(102)},
+    {"xterm", "Ctrl-Del", "\x1b[3;5~", ext(147)},
+    {"xterm", "Ctrl-F1, old form", "\x1bO5P", ext(94)},
     {"xterm", "Alt+1 for F1", "\x1b" "1", ext(59)},
     {"xterm", "Alt+9 for F9", "\x1b" "9", ext(67)},
     {"xterm", "Alt+X", "\x1bx", ext(45)},
@@ -126,7 +134,9 @@ const Case cases[] = {
     {"rxvt", "Home", "\x1b[7~", ext(71)},
     {"rxvt", "End", "\x1b[8~", ext(79)},
     {"rxvt", "Shift-Up", "\x1b[a", ext(72)},
-    {"rxvt", "Ctrl-Del", "\x1b[3^", ext(83)},
+    {"rxvt", "Ctrl-Del", "\x1b[3^", ext(147)},
+    {"rxvt", "Shift-F9", "\x1b[20$", ext(92)},
+    {"rxvt", "Ctrl-Up", "\x1bOa", ext(141)},
     // UTF-8: what code page 437 holds arrives as its byte
     {"utf-8", "e acute", "\xc3\xa9", {0x82}},
     {"utf-8", "E acute", "\xc3\x89", {0x90}},
@@ -205,6 +215,7 @@ TEST(Keys, OverlongNumberNamesNoKey)
 {
     EXPECT_EQ(decode_all("\x1b[" + std::string(12, '9') + "~a", true), (std::vector<int>{'a'}));
     EXPECT_EQ(decode_all("\x1b[" + std::string(11, '1') + "~\x1b[11~", true), (std::vector<int>{0, 59}));
+    EXPECT_EQ(decode_all("\x1bO" + std::string(300, '1') + "a", true), (std::vector<int>{'a'}));
 }
 
 TEST(Keys, WithoutUtf8HighBytesAreDropped)
