@@ -165,6 +165,17 @@ void display_leave()
     left = true;
 }
 
+void display_leave_cleared()
+{
+    display_leave();
+    // The terminal's alternate screen gives the shell's old screen back; the
+    // program's way out leaves a blank one, the cursor at the top-left.
+    if (has_cap("clear")) {
+        putp(tigetstr("clear"));
+        fflush(stdout);
+    }
+}
+
 void display_resume()
 {
     left = true;

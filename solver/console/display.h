@@ -17,6 +17,9 @@ void display_resize(int rows, int cols);
 bool display_too_small();
 // Gives the terminal back as it was (also before a suspension).
 void display_leave();
+// The same, leaving the terminal's screen blank with the cursor at the
+// top-left: the way the program quits.
+void display_leave_cleared();
 // After a suspension or a stop: the next frame restores the program's
 // terminal modes and draws the whole screen.
 void display_resume();

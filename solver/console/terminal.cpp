@@ -275,8 +275,7 @@ void console_start()
 void console_exit(int status)
 {
     if (started) {
-        frame();
-        display_leave();
+        display_leave_cleared();
         started = false;
     }
     exit(status);

@@ -33,9 +33,11 @@ protected:
         ASSERT_NE(mkdtemp(tmp), nullptr);
         dir = tmp;
         // The shell keeps the terminal's settings before and after the run,
-        // and the exit status; a trap keeps it alive through Ctrl-C.
+        // and the exit status; a trap keeps it alive through Ctrl-C. What it
+        // writes first must not be on the screen the program quits to.
         std::string d = dir.string();
-        std::string shell = "stty -g > " + d + "/before; trap : INT; " + shell_quoted(QUINDREL) +
+        std::string shell = "echo the shell was here; stty -g > " + d + "/before; trap : INT; " +
+                            shell_quoted(QUINDREL) +
                             "; echo $? > " + d + "/status.new; stty -g > " + d + "/after; mv " +
                             d + "/status.new " + d + "/status; exec sleep 600";
         tmux("-f /dev/null new-session -d -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 " +
