@@ -243,7 +243,7 @@ static void on_signal(int sig)
     raise(sig);
 }
 
-static void catch_signal(int sig, void (*handler)(int))
+static void catch_signal(int sig, void (*handler)(int), int flags)
 {
     struct sigaction old;
     // A signal ignored by whoever started us (nohup, a background job)
@@ -253,6 +253,7 @@ static void catch_signal(int sig, void (*handler)(int))
     struct sigaction sa;
     memset(&sa, 0, sizeof sa);
     sa.sa_handler = handler;
+    sa.sa_flags = flags;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, nullptr);
 }
@@ -272,7 +273,7 @@ static void on_stop(int sig)
     sigaddset(&stop, sig);
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     raise(sig); // stopped here until the shell continues us
-    catch_signal(sig, on_stop);
+    catch_signal(sig, on_stop, SA_RESTART);
 
     if (had_mode) {
         tcsetattr(STDIN_FILENO, TCSANOW, &mode);
@@ -286,8 +287,10 @@ static void catch_signals()
 {
     static const int sigs[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
     for (int sig : sigs)
-        catch_signal(sig, on_signal);
-    catch_signal(SIGTSTP, on_stop);
+        catch_signal(sig, on_signal, 0);
+    // A write blocked on a full pipe goes on after fg instead of failing;
+    // the waits for a key still return, so the line is drawn afresh.
+    catch_signal(SIGTSTP, on_stop, SA_RESTART);
 }
 
 // Output that cannot be written (a closed pipe while SIGPIPE is ignored, a
@@ -503,6 +506,7 @@ static int tty_key()
         return input_byte();
     struct termios raw = saved_tty;
     raw.c_lflag &= ~(ICANON | ECHO);
+    raw.c_iflag &= ~IXON; // Ctrl-S and Ctrl-Q are keys like any other here
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tty_changed = 1;

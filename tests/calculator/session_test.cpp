@@ -122,6 +122,39 @@ TEST(Session, ClosedOutputPipeEndsQuietly)
     }
 }
 
+// Ctrl-Z and fg while the program waits on a full output pipe (a pager
+// that is not reading): the blocked write goes on, nothing is lost.
+TEST(Session, StopAndContinueWhileTheOutputPipeIsFull)
+{
+    int in = memory_file(many_formulas(3000));
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in, 0);
+        dup2(fds[1], 1);
+        execl(ZYLOMET_PATH, ZYLOMET_PATH, (char *)nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    struct timespec blocked = {0, 200000000};
+    nanosleep(&blocked, nullptr); // the pipe holds 64 KiB, the session far more
+    kill(pid, SIGTSTP);
+    nanosleep(&blocked, nullptr);
+    kill(pid, SIGCONT);
+    std::string out;
+    char buf[65536];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        out.append(buf, n);
+    close(fds[0]);
+    close(in);
+    int status = wait_child(pid, 20000);
+    EXPECT_EQ(out.size(), zylomet(many_formulas(3000)).out.size());
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(Session, LongSessionCountsEveryPass)
 {
     program_run run = zylomet(many_formulas(3000));

@@ -196,6 +196,19 @@ TEST(Terminal, KeysAndLineEditing)
     ASSERT_TRUE(t.wait_for("    The molecular weight of Fe2O is   127.693 grams/mole.")) << t.history();
     ASSERT_TRUE(t.wait_for(continue_prompt, 4));
 
+    // Ctrl-Q and Ctrl-S go on like any key; they are no flow control here.
+    t.keys("C-q");
+    ASSERT_TRUE(t.wait_for(formula_prompt, 5)) << t.history();
+    t.type("H2");
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for(continue_prompt, 5)) << t.history();
+    t.keys("C-s");
+    ASSERT_TRUE(t.wait_for(formula_prompt, 6)) << t.history();
+    t.type("O2");
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for("    The molecular weight of O2 is    31.998 grams/mole.")) << t.history();
+    ASSERT_TRUE(t.wait_for(continue_prompt, 6)) << t.history();
+
     EXPECT_EQ(t.history().find("Improper"), std::string::npos) << t.history();
     t.type("q");
     ASSERT_TRUE(t.wait_for("rc=0")) << t.history();
