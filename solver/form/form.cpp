@@ -96,6 +96,10 @@ static double beyond_double(const char *text, int len)
 
 float field_number(const char *text)
 {
+    // Leading white space is passed over, as the standard conversion does; a
+    // field can hold the codes 10 to 12.
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+        text++;
     int len = number_length(text);
     if (len == 0)
         return 0;

@@ -8,8 +8,8 @@ extern char choice;
 [[noreturn]] void command_loop();
 
 // A number field's text as the form stores it: the longest leading decimal
-// number (sign, digits with an optional point, optional exponent) as a
-// 32-bit float; 0 when the text does not begin with one.
+// number (after white space: sign, digits with an optional point, optional
+// exponent) as a 32-bit float; 0 when the text does not begin with one.
 float field_number(const char *text);
 // The accuracy field: 0.4 unless the text begins with a digit or a point.
 float accuracy_number(const char *text);

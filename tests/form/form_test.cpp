@@ -366,7 +366,8 @@ TEST(Conversion, NumberFields)
         {"-inf", 0.0f, 0.4f},
         {"nan", 0.0f, 0.4f},
         {"abc", 0.0f, 0.4f},
-        {"\x0b" "5", 0.0f, 0.4f},
+        {"\x0b" "5", 5.0f, 0.4f},
+        {"\x0a\x0c" "-2", -2.0f, 0.4f},
         {"\xff", 0.0f, 0.4f},
     };
     for (const number_case &c : cases) {
