@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # Debian packages the build and the tests need; installed when missing.
-packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
+packages=(cmake make pkg-config g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
           libncurses-dev libreadline-dev ncurses-bin tmux man-db)
 
 deps() {
