@@ -56,6 +56,13 @@ void clear_work_area()
         TextScreen[i] = cell{0, normal_attr};
 }
 
+// The texts of the form's and the help's tables are cprintf formats of our
+// own ("%%" shows one "%").
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+void write_text(const char *format) { cprintf(format); }
+#pragma GCC diagnostic pop
+
 void write_status_line()
 {
     set_output_position(1, 25);

@@ -106,12 +106,6 @@ static const help_text help_texts[11] = {
     }},
 };
 
-// The table's texts are cprintf formats of our own ("%%" shows one "%").
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-security"
-static void write_text(const char *format) { cprintf(format); }
-#pragma GCC diagnostic pop
-
 void show_field_help()
 {
     if (current_field < 1 || current_field > 11)

@@ -151,12 +151,6 @@ static void new_problem()
     cprintf("Quindrel for DOS");
 }
 
-// The table's texts are cprintf formats of our own ("%%" shows one "%").
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-security"
-static void write_text(const char *format) { cprintf(format); }
-#pragma GCC diagnostic pop
-
 static void handle_field(int k)
 {
     const form_field &f = fields[k - 1];
