@@ -89,7 +89,7 @@ int main(int argc, char **argv)
     setenv("TERM", "xterm-256color", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     std::thread(drain, master).detach();
-    console_start();
+    console_start(argv[0]);
 
     std::ofstream results("/dev/fd/" + std::to_string(out));
     benchmark::Initialize(&argc, argv);

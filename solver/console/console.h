@@ -65,8 +65,9 @@ int printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 }
 
 // Takes the console (the real backend checks and sets up the terminal; it
-// writes one line to standard error and exits 1 when it cannot).
-void console_start();
+// writes one line to standard error and exits 1 when it cannot, the line
+// beginning with the last part of name, the path the program was run by).
+void console_start(const char *name);
 // Restores the terminal and ends the program with this status.
 [[noreturn]] void console_exit(int status);
 

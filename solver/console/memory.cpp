@@ -70,7 +70,7 @@ int key_waiting()
     return script_head < script_tail;
 }
 
-void console_start() {}
+void console_start(const char *) {}
 void console_wrote() {}
 
 void console_exit(int status)

@@ -36,10 +36,16 @@ static long last_frame;
 static int wake_pipe[2];
 static volatile sig_atomic_t signalled, end_signal, stop_asked, resized, continued;
 
+#ifdef CLOCK_MONOTONIC_COARSE
+static const clockid_t frame_clock = CLOCK_MONOTONIC_COARSE; // cheaper, and fine enough for frames
+#else
+static const clockid_t frame_clock = CLOCK_MONOTONIC;
+#endif
+
 static long now_ms()
 {
     struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    clock_gettime(frame_clock, &t);
     return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
 }
 
@@ -80,9 +86,11 @@ static void catch_signal(int sig)
     sigaction(sig, &sa, nullptr);
 }
 
+static const char *program_name = "quindrel";
+
 [[noreturn]] static void cannot_start(const char *problem)
 {
-    fprintf(stderr, "%s: %s\n", program_invocation_short_name, problem);
+    fprintf(stderr, "%s: %s\n", program_name, problem);
     exit(1);
 }
 
@@ -253,8 +261,12 @@ void console_wrote()
         frame();
 }
 
-void console_start()
+void console_start(const char *name)
 {
+    if (name != nullptr && *name != '\0') {
+        const char *slash = strrchr(name, '/');
+        program_name = slash ? slash + 1 : name;
+    }
     if (!isatty(STDIN_FILENO))
         cannot_start("standard input is not a terminal");
     if (!isatty(STDOUT_FILENO))

@@ -2,8 +2,8 @@
 #include "console/console.h"
 #include "form/form.h"
 
-int main()
+int main(int, char **argv)
 {
-    console_start();
+    console_start(argv[0]);
     command_loop();
 }

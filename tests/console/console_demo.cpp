@@ -45,9 +45,9 @@ static void burst(long n)
     }
 }
 
-int main()
+int main(int, char **argv)
 {
-    console_start();
+    console_start(argv[0]);
     clrscr();
     draw_box();
     int n = 0;
