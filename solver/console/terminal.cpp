@@ -2,6 +2,12 @@
 // the page drawn through curses (display.cpp). The program waits in a
 // blocking poll; signals only set flags and wake it, and are acted on here,
 // outside the handlers.
+//
+// Ctrl-Z is the exception: the terminal's SIGTSTP is kept blocked, so that it
+// stays pending while the program gives the terminal back, and the program
+// then stops by unblocking it. A SIGCONT sent at any moment before that makes
+// the kernel discard the pending stop and the unblocking does nothing, so
+// that no stop outlives the SIGCONT that should end it.
 #include "console.h"
 #include "display.h"
 #include "keys.h"
@@ -13,6 +19,9 @@
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/signalfd.h>
+#endif
 
 #include <cerrno>
 #include <clocale>
@@ -34,7 +43,13 @@ static int writes;
 static long last_frame;
 
 static int wake_pipe[2];
-static volatile sig_atomic_t signalled, end_signal, stop_asked, resized, continued;
+static volatile sig_atomic_t signalled, end_signal, resized, continued;
+
+static bool stops;       // SIGTSTP was not ignored when the program started
+static sigset_t stop_set; // SIGTSTP alone
+static int stop_fd = -1; // readable while a SIGTSTP is pending; -1 where there is none
+// Without such a descriptor, a wait for a key looks for a pending stop this often.
+constexpr int stop_look_ms = 50;
 
 #ifdef CLOCK_MONOTONIC_COARSE
 static const clockid_t frame_clock = CLOCK_MONOTONIC_COARSE; // cheaper, and fine enough for frames
@@ -59,9 +74,7 @@ static void frame()
 static void on_signal(int sig)
 {
     int saved = errno;
-    if (sig == SIGTSTP)
-        stop_asked = 1;
-    else if (sig == SIGWINCH)
+    if (sig == SIGWINCH)
         resized = 1;
     else if (sig == SIGCONT)
         continued = 1;
@@ -74,13 +87,17 @@ static void on_signal(int sig)
     errno = saved;
 }
 
-static void catch_signal(int sig)
+// Curses leaves SIGTSTP alone when the program has a handler of its own for
+// it. This is that handler; the signal being kept blocked, it never runs.
+static void on_stop(int) {}
+
+static void catch_signal(int sig, void (*handler)(int) = on_signal)
 {
     struct sigaction sa;
     if (sigaction(sig, nullptr, &sa) == 0 && sa.sa_handler == SIG_IGN && sig != SIGWINCH)
         return; // what the shell made the program ignore stays ignored
     memset(&sa, 0, sizeof sa);
-    sa.sa_handler = on_signal;
+    sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART; // the wake pipe ends the wait for a key
     sigaction(sig, &sa, nullptr);
@@ -106,9 +123,25 @@ static void catch_signals()
     }
     for (int sig : ending_signals)
         catch_signal(sig);
-    catch_signal(SIGTSTP);
     catch_signal(SIGCONT);
     catch_signal(SIGWINCH);
+    struct sigaction sa;
+    stops = sigaction(SIGTSTP, nullptr, &sa) == 0 && sa.sa_handler != SIG_IGN;
+    if (!stops)
+        return; // no job control: Ctrl-Z does nothing
+    sigemptyset(&stop_set);
+    sigaddset(&stop_set, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &stop_set, nullptr);
+    catch_signal(SIGTSTP, on_stop);
+#ifdef __linux__
+    stop_fd = signalfd(-1, &stop_set, SFD_NONBLOCK | SFD_CLOEXEC);
+#endif
+}
+
+static bool stop_pending()
+{
+    sigset_t pending;
+    return stops && sigpending(&pending) == 0 && sigismember(&pending, SIGTSTP);
 }
 
 static void follow_size()
@@ -128,27 +161,42 @@ static void follow_size()
     _exit(128 + sig);
 }
 
+// The pending SIGTSTP stops the program as it is unblocked, unless a
+// SIGCONT has discarded it since; either way the program goes on here after.
+// A Ctrl-Z before it is blocked again stops the program at once, the
+// terminal being given back still.
+static void stop_here()
+{
+    struct sigaction own, stop;
+    memset(&stop, 0, sizeof stop);
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &own);
+    sigprocmask(SIG_UNBLOCK, &stop_set, nullptr);
+    sigprocmask(SIG_BLOCK, &stop_set, nullptr);
+    sigaction(SIGTSTP, &own, nullptr);
+}
+
 static void suspend()
 {
     display_leave();
-    signal(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP); // stops here until fg
-    catch_signal(SIGTSTP);
+    stop_here(); // until fg
     display_resume();
     follow_size();
 }
 
 static void handle_signals()
 {
+    // Cleared before the pipe is emptied: a signal from here on sets it
+    // again, and its byte is read in the next round.
+    signalled = 0;
     char drain[64];
     while (read(wake_pipe[0], drain, sizeof drain) > 0) {
     }
-    signalled = 0;
     if (end_signal)
         end_by_signal(end_signal);
     bool redraw = false;
-    if (stop_asked) {
-        stop_asked = 0;
+    if (stop_pending()) {
         suspend();
         redraw = true;
     }
@@ -184,14 +232,22 @@ static int fill(int timeout_ms)
     for (;;) {
         if (signalled)
             handle_signals();
-        struct pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
-        int r = poll(p, 2, timeout_ms);
+        int wait_ms = timeout_ms;
+        if (stops && stop_fd < 0 && (wait_ms < 0 || wait_ms > stop_look_ms))
+            wait_ms = stop_look_ms;
+        struct pollfd p[3] = {
+            {STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}, {stop_fd, POLLIN, 0}};
+        int r = poll(p, 3, wait_ms);
         if (r < 0 && errno != EINTR)
             terminal_gone();
-        if (r == 0)
+        if (stop_fd >= 0 ? (p[2].revents & POLLIN) != 0 : stop_pending()) {
+            handle_signals();
+            continue;
+        }
+        if (r == 0 && wait_ms == timeout_ms)
             return 0;
-        if (r < 0 || !(p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
-            continue; // a signal woke the wait
+        if (r <= 0 || !(p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
+            continue; // a signal woke the wait, or only a stop was looked for
         ssize_t n = read(STDIN_FILENO, input + input_len, sizeof input - input_len);
         if (n > 0) {
             input_len += (int)n;
@@ -257,8 +313,11 @@ void console_wrote()
     if (++writes < writes_per_check)
         return;
     writes = 0;
-    if (now_ms() - last_frame >= frame_ms)
+    if (now_ms() - last_frame >= frame_ms) {
+        if (stop_pending()) // a Ctrl-Z during a long burst of output, a search
+            handle_signals();
         frame();
+    }
 }
 
 void console_start(const char *name)
