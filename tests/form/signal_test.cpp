@@ -15,6 +15,7 @@ namespace {
 
 const char status_line[] = "F1 - Help    F9 - Calculate NOW!    ESC - Quit";
 const char title[] = "Quindrel for DOS"; // drawn again only when the whole screen is
+const char stop_text[] = "Hit any key to stop...";
 
 enum class at { form, search };
 
@@ -30,7 +31,7 @@ bool bring(foreground_job &job, at where)
         return job.wait_state('S');
     size_t from = job.written();
     job.type("c6h6\rh1cl1\rh2o1\r\r\r\r10\r1e9\r\r\r\r");
-    return job.wait_output("Hit any key to stop...", from);
+    return job.wait_output(stop_text, from);
 }
 
 // What went wrong after the signals, or "" when nothing did. At the form the
@@ -179,21 +180,28 @@ TEST(QuindrelSignals, StopDuringASearchAndContinue)
 {
     foreground_job job(QUINDREL);
     ASSERT_TRUE(bring(job, at::search)) << job.output();
-    size_t from = job.written();
-    kill(job.pid(), SIGWINCH); // the whole screen, to read the factor from
-    ASSERT_TRUE(job.wait_output(title, from));
-    double before = shown_number(job.output(), "Solvate factor =", from);
+    // The whole screen drawn again, to read the factor from, until the
+    // search has gone some way.
+    double before = -1;
+    for (long end = monotonic_us() + 5000000; before < 1 && monotonic_us() < end;) {
+        size_t from = job.written();
+        kill(job.pid(), SIGWINCH);
+        ASSERT_TRUE(job.wait_output(title, from));
+        ASSERT_TRUE(job.wait_output(stop_text, from));
+        before = shown_number(job.output(), "Solvate factor =", from);
+    }
     long asked = monotonic_us();
     kill(job.pid(), SIGTSTP);
     ASSERT_TRUE(job.wait_state('T'));
     long stopped = monotonic_us();
     EXPECT_EQ(job.local_modes() & (ICANON | ECHO), tcflag_t(ICANON | ECHO));
-    from = job.written();
+    size_t from = job.written();
     kill(job.pid(), SIGCONT);
     EXPECT_EQ(going_on(job, at::search, from), "");
+    EXPECT_TRUE(job.wait_output(stop_text, from));
     EXPECT_EQ(job.local_modes() & (ICANON | ECHO), 0u);
     double after = shown_number(job.output(), "Solvate factor =", from);
-    EXPECT_GT(before, 0);
+    EXPECT_GE(before, 1);
     EXPECT_GE(after, before);
     printf("stopped %ld us after SIGTSTP; solvate factor %.1f before, %.1f after\n", stopped - asked,
            before, after);
