@@ -13,13 +13,18 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/signalfd.h>
+#endif
 
 #include <readline/history.h>
 #include <readline/readline.h>
@@ -213,9 +218,9 @@ enum { sequence_wait_ms = 100 };
 static int tty_in;        // standard input is a terminal
 static int tty_out;       // standard output is a terminal
 static FILE *editor_out;  // where readline draws; none: plain line reads
+static int editing;       // readline has the line
 static struct termios saved_tty;
-static volatile sig_atomic_t tty_changed;
-static volatile sig_atomic_t resumed; // continued after Ctrl-Z
+static int tty_changed;
 
 static void restore_tty()
 {
@@ -225,25 +230,38 @@ static void restore_tty()
     }
 }
 
-// Every way out goes through here.
-[[noreturn]] static void leave(int status)
-{
-    restore_tty();
-    if (fflush(stdout) != 0 || ferror(stdout))
-        status = 1;
-    exit(status);
-}
+// ---- signals ----
+//
+// A handler notes its signal and writes a byte to the wake pipe, which every
+// wait of the program polls; the program acts on the signal there, at a
+// moment of its own choosing. Ctrl-Z is kept pending instead: the
+// terminal's SIGTSTP stays blocked while the program gives the terminal
+// back, and the program then stops by unblocking it. A SIGCONT sent before
+// that makes the kernel discard the pending stop, and the unblocking does
+// nothing: no stop outlives the SIGCONT that should end it.
 
-// Ctrl-C, SIGTERM, SIGHUP, SIGQUIT and a closed output pipe: put the
-// terminal back, then end as the signal would have ended us.
+static int wake_pipe[2] = {-1, -1};
+static volatile sig_atomic_t end_signal, resized;
+static int stops;          // SIGTSTP was not ignored when the program started
+static sigset_t stop_set;  // SIGTSTP alone
+static int stop_fd = -1;   // readable while a SIGTSTP is pending; -1 where there is none
+// Without such a descriptor, a wait looks for a pending stop this often.
+enum { stop_look_ms = 50 };
+
 static void on_signal(int sig)
 {
-    restore_tty(); // tcsetattr is async-signal-safe
-    signal(sig, SIG_DFL);
-    raise(sig);
+    int keep_errno = errno;
+    if (sig == SIGWINCH)
+        resized = 1;
+    else
+        end_signal = sig;
+    if (write(wake_pipe[1], "", 1) < 0) {
+        // the pipe is full: the program has been woken already
+    }
+    errno = keep_errno;
 }
 
-static void catch_signal(int sig, void (*handler)(int), int flags)
+static void catch_signal(int sig, int flags)
 {
     struct sigaction old;
     // A signal ignored by whoever started us (nohup, a background job)
@@ -252,53 +270,208 @@ static void catch_signal(int sig, void (*handler)(int), int flags)
         return;
     struct sigaction sa;
     memset(&sa, 0, sizeof sa);
-    sa.sa_handler = handler;
+    sa.sa_handler = on_signal;
     sa.sa_flags = flags;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, nullptr);
 }
 
-// Ctrl-Z: the shell gets its terminal back as it was; after fg the read
-// goes on in its own mode, unechoed keys at the continue prompt included.
-static void on_stop(int sig)
+static void catch_signals()
 {
-    int keep_errno = errno;
+    if (pipe(wake_pipe) == 0) {
+        for (int fd : wake_pipe) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    // Ctrl-C, SIGTERM, SIGHUP, SIGQUIT and a closed output pipe end the
+    // program. Without SA_RESTART they also break off a write blocked on a
+    // full pipe or a held terminal.
+    static const int sigs[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+    for (int sig : sigs)
+        catch_signal(sig, 0);
+    struct sigaction sa;
+    stops = sigaction(SIGTSTP, nullptr, &sa) == 0 && sa.sa_handler != SIG_IGN;
+    if (!stops)
+        return; // no job control: Ctrl-Z does nothing
+    sigemptyset(&stop_set);
+    sigaddset(&stop_set, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &stop_set, nullptr);
+#ifdef __linux__
+    stop_fd = signalfd(-1, &stop_set, SFD_NONBLOCK | SFD_CLOEXEC);
+#endif
+}
+
+static int stop_pending()
+{
+    sigset_t pending;
+    return stops && sigpending(&pending) == 0 && sigismember(&pending, SIGTSTP);
+}
+
+// The terminal is put back and the program ends as the signal would have
+// ended it.
+[[noreturn]] static void end_by_signal(int sig)
+{
+    restore_tty();
+    signal(sig, SIG_DFL);
+    raise(sig);
+    _exit(128 + sig);
+}
+
+// Ctrl-Z: the shell gets its terminal back as it was; after fg the read
+// goes on in its own mode, unechoed keys at the continue prompt included,
+// and a line being edited is drawn afresh, since the shell has written on
+// the screen. A Ctrl-Z between the two sigprocmask calls stops the program
+// at once, the terminal being given back still.
+static void suspend()
+{
     struct termios mode;
     int had_mode = tty_changed && tcgetattr(STDIN_FILENO, &mode) == 0;
     restore_tty();
-
-    signal(sig, SIG_DFL);
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, sig);
-    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-    raise(sig); // stopped here until the shell continues us
-    catch_signal(sig, on_stop, SA_RESTART);
-
+    int stopping = stop_pending(); // else a SIGCONT has cancelled the stop already
+    sigprocmask(SIG_UNBLOCK, &stop_set, nullptr); // stopped here until fg
+    sigprocmask(SIG_BLOCK, &stop_set, nullptr);
     if (had_mode) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &mode);
         tty_changed = 1;
+        tcsetattr(STDIN_FILENO, TCSANOW, &mode);
     }
-    resumed = 1;
-    errno = keep_errno;
+    if (editing && stopping) {
+        rl_on_new_line();
+        rl_forced_update_display();
+    }
 }
 
-static void catch_signals()
+static long now_ms()
 {
-    static const int sigs[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-    for (int sig : sigs)
-        catch_signal(sig, on_signal, 0);
-    // A write blocked on a full pipe goes on after fg instead of failing;
-    // the waits for a key still return, so the line is drawn afresh.
-    catch_signal(SIGTSTP, on_stop, SA_RESTART);
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+// Waits until fd is ready for events (POLLIN or POLLOUT), acting on the
+// signals meanwhile; 0 when wait_ms (-1: no limit) passes first. A byte in
+// the wake pipe is read whenever poll reports it, so that it never holds
+// one that nobody will read.
+static int wait_for(int fd, short events, int wait_ms)
+{
+    long end = now_ms() + wait_ms;
+    for (;;) {
+        long left = wait_ms < 0 ? -1 : end - now_ms();
+        if (wait_ms >= 0 && left < 0)
+            left = 0;
+        int slice = (int)left;
+        if (stops && stop_fd < 0 && (slice < 0 || slice > stop_look_ms))
+            slice = stop_look_ms;
+        struct pollfd p[3] = {{fd, events, 0}, {wake_pipe[0], POLLIN, 0}, {stop_fd, POLLIN, 0}};
+        int r = poll(p, 3, slice);
+        if (r < 0 && errno != EINTR)
+            return 1; // the read or write itself will tell what is wrong
+        if (p[1].revents) {
+            char drain[64];
+            while (read(wake_pipe[0], drain, sizeof drain) > 0) {
+            }
+        }
+        if (end_signal)
+            end_by_signal(end_signal);
+        if (stop_fd >= 0 ? p[2].revents != 0 : stop_pending())
+            suspend();
+        if (resized) {
+            resized = 0;
+            if (editing)
+                rl_resize_terminal();
+            else if (editor_out != nullptr)
+                rl_reset_screen_size();
+        }
+        if (r > 0 && p[0].revents)
+            return 1;
+        if (r == 0 && slice == left)
+            return 0;
+    }
+}
+
+// ---- output ----
+//
+// Standard output is written from a buffer of the program's own, in pieces
+// that a pipe with room takes without blocking, each after a wait that
+// acts on the signals: a full pipe (a pager that does not read) keeps
+// neither a SIGTERM nor a Ctrl-Z from being served.
+
+static char out_buf[4096];
+static size_t out_len;
+
+// Writes the buffer out; 0 when the output cannot be written.
+static int write_out()
+{
+    size_t done = 0;
+    while (done < out_len) {
+        wait_for(STDOUT_FILENO, POLLOUT, -1);
+        size_t n = out_len - done < PIPE_BUF ? out_len - done : PIPE_BUF;
+        ssize_t w = write(STDOUT_FILENO, out_buf + done, n);
+        if (w > 0)
+            done += w;
+        else if (w < 0 && (errno == EINTR || errno == EAGAIN))
+            continue; // the next wait acts on the signal
+        else
+            break;
+    }
+    int whole = done == out_len;
+    out_len = 0;
+    if (!whole && end_signal)
+        end_by_signal(end_signal); // a closed pipe's SIGPIPE
+    return whole;
+}
+
+// Every way out goes through here.
+[[noreturn]] static void leave(int status)
+{
+    restore_tty();
+    if (!write_out() || fflush(stdout) != 0 || ferror(stdout))
+        status = 1;
+    exit(status);
 }
 
 // Output that cannot be written (a closed pipe while SIGPIPE is ignored, a
 // full disk) ends the program without a word.
 static void flush_output()
 {
-    if (fflush(stdout) != 0)
+    if (!write_out())
         leave(1);
+}
+
+static void put_text(const char *text)
+{
+    for (; *text != '\0'; text++) {
+        if (out_len == sizeof out_buf)
+            flush_output();
+        out_buf[out_len++] = *text;
+    }
+}
+
+static void put_char(char c)
+{
+    char text[2] = {c, '\0'};
+    put_text(text);
+}
+
+// ---- input ----
+
+static unsigned char in_buf[4096]; // read from standard input, not yet taken
+static int in_head, in_len;
+
+// The next input byte, or EOF.
+static int input_byte()
+{
+    while (in_head == in_len) {
+        wait_for(STDIN_FILENO, POLLIN, -1);
+        ssize_t n = read(STDIN_FILENO, in_buf, sizeof in_buf);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0)
+            return EOF;
+        in_head = 0;
+        in_len = (int)n;
+    }
+    return in_buf[in_head++];
 }
 
 // The terminal's own clear sequence; the ANSI one when the terminal is not
@@ -310,7 +483,7 @@ static void clear_terminal()
         return;
     int e = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &e) != 0) {
-        fputs("\033[H\033[2J", stdout);
+        put_text("\033[H\033[2J");
         return;
     }
     const char *clear = tigetstr("clear");
@@ -320,22 +493,29 @@ static void clear_terminal()
             if (pad_end != nullptr)
                 p = pad_end;
             else
-                putchar(*p);
+                put_char(*p);
         }
     }
     del_curterm(cur_term);
 }
 
-// Called by readline when a signal broke its read: after Ctrl-Z and fg the
-// shell has written on the screen, so the line is drawn afresh.
-static int redraw_after_stop()
+// readline's reads, each after a wait has seen the byte there, so that the
+// waits are where the signals are acted on. Only a key of several bytes
+// typed in parts can leave it waiting here.
+static int editor_byte(FILE *)
 {
-    if (resumed) {
-        resumed = 0;
-        rl_on_new_line();
-        rl_forced_update_display();
+    unsigned char c;
+    for (;;) {
+        ssize_t n = read(STDIN_FILENO, &c, 1);
+        if (n == 1)
+            return c;
+        if (n < 0 && errno == EINTR) {
+            if (end_signal)
+                end_by_signal(end_signal);
+            continue;
+        }
+        return EOF;
     }
-    return 0;
 }
 
 static void start_line_editor()
@@ -357,16 +537,20 @@ static void start_line_editor()
     rl_readline_name = "zylomet";
     rl_instream = stdin;
     rl_outstream = out;
-    rl_catch_signals = 0;      // on_signal restores the terminal
+    rl_catch_signals = 0;      // the program's own handlers, above
+    rl_catch_sigwinch = 0;
     rl_change_environment = 0; // leave LINES and COLUMNS alone
     rl_inhibit_completion = 1; // a formula names no files
-    rl_signal_event_hook = redraw_after_stop;
+    rl_getc_function = editor_byte;
     rl_initialize();
     // Nothing but the line itself may reach the screen.
     rl_variable_bind("enable-bracketed-paste", "off");
     rl_variable_bind("enable-meta-key", "off");
     rl_variable_bind("bell-style", "none"); // keys that cannot act do nothing
     using_history();
+    // The line is drawn again for the new width; a resize never breaks off
+    // readline's writes.
+    catch_signal(SIGWINCH, SA_RESTART);
 }
 
 static void start_console()
@@ -391,16 +575,34 @@ static void keep_line(char *formula, const char *line, char *whole)
     formula[n] = '\0';
 }
 
-// The formula from readline. Returns 0 at the end of input.
+static char *edited_line; // what readline gave; null at the end of input
+static int line_taken;
+
+static void take_line(char *line)
+{
+    rl_callback_handler_remove();
+    edited_line = line;
+    line_taken = 1;
+}
+
+// The formula from readline, fed a byte at a time. Returns 0 at the end of
+// input.
 static int edit_line(char *formula, char *whole)
 {
-    resumed = 0;
     if (tcgetattr(STDIN_FILENO, &saved_tty) == 0)
         tty_changed = 1;
     // The prompt's last line is on the screen already when it went there.
     rl_already_prompted = tty_out;
-    char *line = readline(strrchr(formula_prompt, '\n') + 1);
+    line_taken = 0;
+    editing = 1;
+    rl_callback_handler_install(strrchr(formula_prompt, '\n') + 1, take_line);
+    while (!line_taken) {
+        wait_for(STDIN_FILENO, POLLIN, -1);
+        rl_callback_read_char();
+    }
+    editing = 0;
     restore_tty();
+    char *line = edited_line;
     if (line == nullptr)
         return 0;
     if (line[0] != '\0')
@@ -408,18 +610,6 @@ static int edit_line(char *formula, char *whole)
     keep_line(formula, line, whole);
     free(line);
     return 1;
-}
-
-// The next input byte through stdio, or EOF. A read broken by
-// Ctrl-Z and fg goes on.
-static int input_byte()
-{
-    for (;;) {
-        int c = getchar();
-        if (c != EOF || !ferror(stdin) || errno != EINTR)
-            return c;
-        clearerr(stdin);
-    }
 }
 
 // The formula as the next line of the input. A line longer than 69 bytes or
@@ -454,16 +644,12 @@ static int read_formula(char *formula, char *whole)
 // -1 on a timeout or at the end of input.
 static int tty_byte(int wait_ms)
 {
-    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
     for (;;) {
-        int r = poll(&p, 1, wait_ms);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
+        if (!wait_for(STDIN_FILENO, POLLIN, wait_ms))
             return -1;
         unsigned char b;
         ssize_t got = read(STDIN_FILENO, &b, 1);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         return got == 1 ? b : -1;
     }
@@ -540,7 +726,7 @@ void f()
         if (editor_out != nullptr)
             fputc('\n', editor_out);
         else if (tty_out)
-            putchar('\n');
+            put_char('\n');
         leave(0);
     }
     weighing w = {0.0f, 1, 0}; // a line not read whole is improper
@@ -548,7 +734,7 @@ void f()
         w = weigh(formula);
     char text[256];
     result_text(text, sizeof text, formula, w);
-    fputs(text, stdout);
+    put_text(text);
 }
 
 #ifndef ZYLOMET_NO_MAIN
@@ -566,13 +752,13 @@ int main()
     start_console();
     clear_terminal();
     for (const char *text : welcome)
-        fputs(text, stdout);
+        put_text(text);
 
     int inp = 'c';
     while (inp != 'q' && inp != 'Q') {
-        fputs(formula_prompt, stdout);
+        put_text(formula_prompt);
         f();
-        fputs(continue_prompt, stdout);
+        put_text(continue_prompt);
         inp = read_key();
         if (inp == EOF)
             break;
