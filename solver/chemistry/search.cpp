@@ -159,22 +159,36 @@ void run_calculation()
     if (!(formula_weight > 0) || parse_status != 'g')
         return;
 
+    // A salt limit that the factor cannot reach in steps of 0.1 (2^21 and
+    // more: from there a step leaves it unchanged) makes sweeps of millions
+    // of trials, seconds long; the keyboard is looked at within them too.
+    const bool limit_unreachable = (ext)salt_upper + slack > 2097152.0f;
+    const int trials_per_look = 4096; // a few milliseconds
     bool any_trial = false;
+    bool key_in_sweep = false;
     solvate_factor = solvate_lower;
     while ((ext)solvate_upper + slack > solvate_factor) {
         bool swept = false;
+        int unlooked = 0;
         salt_factor = salt_lower;
         while ((ext)salt_upper + slack > salt_factor) {
             swept = true;
             if (run_trial() || !step_factor(&salt_factor))
                 break;
+            if (limit_unreachable && ++unlooked == trials_per_look) {
+                unlooked = 0;
+                if (key_waiting()) {
+                    key_in_sweep = true;
+                    break;
+                }
+            }
         }
         if (swept) {
             any_trial = true;
             if (three_way_test())
                 break;
         }
-        if (key_waiting()) {
+        if (key_in_sweep || key_waiting()) {
             if (getch() == 0)
                 getch();
             set_output_position(52, 14);

@@ -461,6 +461,46 @@ TEST(Search, SweepThatCannotStepEnds)
     EXPECT_EQ(salt_factor, top);
 }
 
+// A salt limit the factor cannot reach in steps of 0.1 makes sweeps of
+// millions of trials: the keyboard is looked at within them too, and a key
+// ends the search as between sweeps. Below that, a sweep of as many trials
+// is polled only at its end.
+struct long_sweep_case {
+    const char *name;
+    float salt_lower, salt_upper;
+    int held; // polls before the key arrives
+    bool within; // the key stops the sweep before its end
+};
+
+TEST(Search, KeyStopsASweepThatTheLimitCannotEnd)
+{
+    const float below_top = 2097151.875f; // the float just below 2^21
+    const long_sweep_case cases[] = {
+        {"salt to 1e9", 0, 1e9f, 0, true},
+        {"salt to inf, the key after two looks", 0, inf, 2, true},
+        {"salt to 2^21", 2090000, 2097152, 0, true},
+        {"salt to just below 2^21", 2090000, below_top, 0, false},
+    };
+    for (const long_sweep_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        start({"c6h6", "h1cl1", "h2o1", 0, 0, 0, c.salt_lower, c.salt_upper, 0, 1, 0.4f});
+        mem_type_ext(59);
+        mem_hold_keys(c.held);
+        run_calculation();
+        EXPECT_EQ(mem_polls(), c.held + 1);
+        EXPECT_EQ(mem_keys_left(), 0);
+        EXPECT_EQ(interrupted, 'y');
+        EXPECT_EQ(screen_text(52, 14, 29), std::string(interrupted_text) + "  ");
+        expect_verdict(not_found);
+        int trials = trials_of_run();
+        if (c.within)
+            EXPECT_LT(trials, 100000);
+        else
+            EXPECT_EQ(stepped(c.salt_lower, trials - 1), below_top);
+        expect_last_trial(stepped(c.salt_lower, trials - 1), 0);
+    }
+}
+
 TEST(Search, LastTrialAtTheTopOfTheSteps)
 {
     start({"c6h6", "h1cl1", "h2o1", 0, 0, 0, 2097151, 1e9f, 0, 0, 0.4f});

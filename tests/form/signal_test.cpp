@@ -207,4 +207,20 @@ TEST(QuindrelSignals, StopDuringASearchAndContinue)
            before, after);
 }
 
+// A salt limit of 1e9: a sweep of millions of trials, which the factor can
+// never end by its limit. A key stops it at once (the bound here is
+// generous), as between sweeps.
+TEST(QuindrelKeys, KeyStopsASweepThatTheLimitCannotEnd)
+{
+    foreground_job job(QUINDREL);
+    ASSERT_TRUE(job.wait_output(status_line)) << job.output();
+    job.type("c6h6\rh1cl1\rh2o1\r\r\r\r1e9\r\r\r\r\r");
+    ASSERT_TRUE(job.wait_output(stop_text)) << job.output();
+    size_t from = job.written();
+    job.type("x");
+    EXPECT_TRUE(job.wait_output("Calculations interrupted...", from, 1000));
+    EXPECT_TRUE(job.wait_output("No solution was found...", from));
+    EXPECT_TRUE(job.wait_output("Edit(e), new(n) or quit(q)?", from));
+}
+
 } // namespace
