@@ -77,9 +77,10 @@ fuzz)
     # saved there.
     cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZERS=ON \
           -DBUILD_BENCHMARKS=OFF >/dev/null
-    cmake --build build-fuzz -j "$jobs" --target fuzz_evaluator keys_fuzz
+    cmake --build build-fuzz -j "$jobs" --target fuzz_evaluator keys_fuzz fields_fuzz
     fuzz_run fuzz_evaluator tests/calculator/fuzz_corpus
     fuzz_run keys_fuzz tests/console/fuzz_corpus
+    fuzz_run fields_fuzz tests/form/fuzz_corpus
     ;;
 bench)
     deps
