@@ -111,7 +111,7 @@ TEST(ZylometSignals, ContinueRightAfterStopNeverLeavesItStopped)
 TEST(ZylometSignals, TermAfterStopAndContinueEndsItAndRestoresTheTerminal)
 {
     tally t;
-    int tries = signal_tries(150);
+    int tries = signal_tries(300);
     for (int k = 0; k < tries; k++) {
         at where = k % 2 ? at::key : at::formula;
         int stop_gap = stop_gaps_us[k / 2 % std::size(stop_gaps_us)];
@@ -131,7 +131,7 @@ TEST(ZylometSignals, TermAfterStopAndContinueEndsItAndRestoresTheTerminal)
 TEST(ZylometSignals, TermRightAfterContinueFromAStopRestoresTheTerminal)
 {
     tally t;
-    int tries = signal_tries(150);
+    int tries = signal_tries(300);
     for (int k = 0; k < tries; k++) {
         at where = k % 2 ? at::key : at::formula;
         int gap = cont_gaps_us[k / 2 % std::size(cont_gaps_us)];

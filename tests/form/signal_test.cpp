@@ -130,7 +130,7 @@ TEST(QuindrelSignals, ContinueRightAfterStopNeverLeavesItStopped)
 TEST(QuindrelSignals, TermAfterStopAndContinueEndsItAndRestoresTheTerminal)
 {
     tally t;
-    int tries = signal_tries(150);
+    int tries = signal_tries(300);
     for (int k = 0; k < tries; k++) {
         at where = k % 2 ? at::search : at::form;
         int stop_gap = stop_gaps_us[k / 2 % std::size(stop_gaps_us)];
@@ -190,10 +190,8 @@ TEST(QuindrelSignals, StopDuringASearchAndContinue)
         ASSERT_TRUE(job.wait_output(stop_text, from));
         before = shown_number(job.output(), "Solvate factor =", from);
     }
-    long asked = monotonic_us();
     kill(job.pid(), SIGTSTP);
     ASSERT_TRUE(job.wait_state('T'));
-    long stopped = monotonic_us();
     EXPECT_EQ(job.local_modes() & (ICANON | ECHO), tcflag_t(ICANON | ECHO));
     size_t from = job.written();
     kill(job.pid(), SIGCONT);
@@ -203,8 +201,6 @@ TEST(QuindrelSignals, StopDuringASearchAndContinue)
     double after = shown_number(job.output(), "Solvate factor =", from);
     EXPECT_GE(before, 1);
     EXPECT_GE(after, before);
-    printf("stopped %ld us after SIGTSTP; solvate factor %.1f before, %.1f after\n", stopped - asked,
-           before, after);
 }
 
 // A salt limit of 1e9: a sweep of millions of trials, which the factor can
