@@ -209,7 +209,6 @@ int result_text(char *out, int size, const char *formula, weighing w)
 // ---- the console ----
 
 static const char formula_prompt[] = "\n    Enter a chemical formula.\n\n    ";
-static const char continue_prompt[] = "\n    Hit any key to continue; hit Q to quit.\n";
 
 // The bytes of an escape sequence follow its Esc at once; a lone Esc is a
 // key of its own.
@@ -740,6 +739,7 @@ void f()
 #ifndef ZYLOMET_NO_MAIN
 int main()
 {
+    static const char continue_prompt[] = "\n    Hit any key to continue; hit Q to quit.\n";
     static const char *const welcome[] = {
         "    WELCOME TO ZYLOMET, THE MOLECULAR WEIGHT CALCULATOR.\n\n",
         "    ZYLOMET will accept all chemical formulas with subscripts\n",
