@@ -1,0 +1,63 @@
+// The output position and the writing of cells, for the console's writers
+// (cprintf, and the program's constant formats in format.h). Text goes
+// straight into the cells as whole runs; only the end of a row and a line
+// feed below the last row need care.
+#pragma once
+
+#include "console.h"
+
+#include <cstring>
+
+// The output position, 0-based. A writer works on a copy, passed and
+// returned by value so that it stays in registers: a cell store could
+// alias the global and would make the compiler reload it.
+struct screen_position {
+    int row;
+    int col;
+};
+extern screen_position output_position;
+
+// Moves the rows up one, the last row blank.
+void scroll_up();
+
+// One row down from row; below the last row the screen scrolls up.
+inline int line_feed(int row)
+{
+    if (row + 1 < screen_rows)
+        return row + 1;
+    scroll_up();
+    return screen_rows - 1;
+}
+
+// Writes n cells (no line breaks among them) from at on, wrapping after
+// column 80 exactly as cell after cell would; gives the new position.
+screen_position put_cells_wrapping(screen_position at, const cell *cells, int n);
+screen_position put_chars_wrapping(screen_position at, const char *text, int n);
+
+// The usual case, a run that ends before column 80, is a plain copy; with n
+// known where it is inlined, a few wide moves.
+inline screen_position put_cells(screen_position at, const cell *cells, int n)
+{
+    if (at.col + n >= screen_cols)
+        return put_cells_wrapping(at, cells, n);
+    memcpy(&TextScreen[at.row * screen_cols + at.col], cells, n * sizeof(cell));
+    at.col += n;
+    return at;
+}
+
+// The same for characters, in the normal colour.
+inline screen_position put_chars(screen_position at, const char *text, int n)
+{
+    if (at.col + n >= screen_cols)
+        return put_chars_wrapping(at, text, n);
+    cell *to = &TextScreen[at.row * screen_cols + at.col];
+    for (int k = 0; k < n; k++)
+        to[k] = cell{(unsigned char)text[k], normal_attr};
+    at.col += n;
+    return at;
+}
+
+// A row of blanks in the normal colour.
+extern const cell blank_cells[screen_cols];
+// n blanks; none when n < 1.
+screen_position put_blanks(screen_position at, int n);
