@@ -94,7 +94,8 @@ screen_position put_fixed_wide(screen_position at, double v, int width, int prec
     char text[fixed_text_max];
     field f = fixed_field(text, sizeof text, v, precision);
     at = put_blanks(at, width - f.len);
-    return put_chars(at, f.text, f.len);
+    put_chars(at, f.text, f.len);
+    return at;
 }
 
 static field int_field(char *text, int size, int v)

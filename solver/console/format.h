@@ -8,6 +8,7 @@
 
 #include "screen.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -46,19 +47,17 @@ struct fixed_parts {
 // the decimals in its high half and what is left over in its low half.
 inline bool split_fixed(double v, int decimals, fixed_parts *parts)
 {
-    if (!(v > -1e9 && v < 1e9) || decimals > small_decimals_max)
+    if (!(std::fabs(v) < 1e9) || decimals > small_decimals_max) [[unlikely]]
         return false;
     uint64_t bits;
     memcpy(&bits, &v, sizeof bits);
     int s = 1075 - (int)((bits >> 52) & 0x7ff); // at least 23 below 1e9
-    uint64_t m = bits & ((UINT64_C(1) << 52) - 1);
-    if (s < 1075)
-        m |= UINT64_C(1) << 52; // not zero or subnormal
     parts->negative = bits >> 63;
     parts->whole = 0;
     parts->decimals = 0;
     if (s > 64) // |v| < 2^-12: zero to three decimals show nothing of it
-        return decimals <= 3 || m == 0;
+        return decimals <= 3 || (bits << 1) == 0;
+    uint64_t m = (bits & ((UINT64_C(1) << 52) - 1)) | UINT64_C(1) << 52;
     if (s < 53)
         parts->whole = (uint32_t)(m >> s);
     uint64_t point = m << (64 - s); // the whole part goes off the top
@@ -115,16 +114,7 @@ template <class T> inline T *put_number(T *at, uint32_t x)
     return at;
 }
 
-// The length of the text: a sign, ten digits, the point, nine decimals at
-// most.
 constexpr int fixed_parts_max = 21;
-inline int fixed_length(const fixed_parts &parts, int decimals)
-{
-    int len = parts.negative + 1 + (decimals > 0 ? decimals + 1 : 0);
-    for (int k = 1; k <= small_decimals_max; k++)
-        len += parts.whole >= powers_of_ten[k];
-    return len;
-}
 
 // At most 21 units: a sign, ten digits, the point, nine decimals.
 template <class T> inline T *put_fixed_parts(T *end, const fixed_parts &parts, int decimals)
@@ -221,51 +211,63 @@ template <format_literal F> inline constexpr auto parsed = parse_format(F.text);
 // A field of any value or precision that split_fixed does not do.
 screen_position put_fixed_wide(screen_position at, double v, int width, int precision);
 
-// A field in the usual case, within its row, goes straight into the cells:
-// blanks over its width, then the text written over them from its end.
-template <int width, int precision> inline screen_position put_fixed(screen_position at, double v)
+// The smallest whole part that makes the text of a "%<width>.<precision>f"
+// field longer than its width (a minus sign takes one more place).
+constexpr uint32_t overflowing_whole(int width, int precision)
 {
-    fixed_parts parts;
-    if (!split_fixed(v, precision, &parts))
-        return put_fixed_wide(at, v, width, precision);
-    int len = fixed_length(parts, precision);
-    int n = len > width ? len : width;
-    if (at.col + n >= screen_cols) {
-        cell text[fixed_parts_max];
-        cell *end = text + fixed_parts_max;
-        at = put_blanks(at, width - len);
-        return put_cells_wrapping(at, put_fixed_parts(end, parts, precision), len);
-    }
-    cell *to = &TextScreen[at.row * screen_cols + at.col];
-    if constexpr (width < screen_cols) { // a wider field never fits a row
-        if (len < width)
-            memcpy(to, blank_cells, width * sizeof(cell));
-    }
-    put_fixed_parts(to + n, parts, precision);
-    at.col += n;
-    return at;
+    int places = width - 1 - (precision > 0 ? precision + 1 : 0); // beyond the first digit
+    uint32_t limit = 10;
+    for (int k = 0; k < places && limit < 1000000000; k++)
+        limit *= 10;
+    return places < 0 ? 0 : places > 9 ? UINT32_MAX : limit;
 }
 
-template <format_literal F, int I>
-inline screen_position put_piece(screen_position at, [[maybe_unused]] const double *values)
+// A field in the usual case, as wide as its width and within its row, goes
+// straight into the cells: blanks over its width, then the text written over
+// them from its end.
+template <int width, int precision> inline void put_fixed(screen_position &at, double v)
+{
+    constexpr uint32_t too_wide = overflowing_whole(width, precision);
+    constexpr uint32_t too_wide_negative = overflowing_whole(width - 1, precision);
+    fixed_parts parts;
+    if (!split_fixed(v, precision, &parts)) [[unlikely]] {
+        at = put_fixed_wide(at, v, width, precision);
+        return;
+    }
+    if (parts.whole >= (parts.negative ? too_wide_negative : too_wide) || at.col + width >= screen_cols)
+        [[unlikely]] {
+        cell text[fixed_parts_max];
+        cell *end = text + fixed_parts_max;
+        cell *start = put_fixed_parts(end, parts, precision);
+        at = put_blanks(at, width - (int)(end - start));
+        at = put_cells_wrapping(at, start, (int)(end - start));
+        return;
+    }
+    cell *to = &TextScreen[at.row * screen_cols + at.col];
+    if constexpr (width < screen_cols) // a wider field never gets here
+        memcpy(to, blank_cells, width * sizeof(cell));
+    put_fixed_parts(to + width, parts, precision);
+    at.col += width;
+}
+
+template <format_literal F, int I> inline void put_piece(screen_position &at, [[maybe_unused]] const double *values)
 {
     constexpr format_piece p = parsed<F>.pieces[I];
     if constexpr (p.kind == piece_run)
-        return put_cells(at, &parsed<F>.cells[p.start], p.len);
-    if constexpr (p.kind == piece_return)
-        return {at.row, 0};
-    if constexpr (p.kind == piece_line_feed)
-        return {line_feed(at.row), at.col};
-    if constexpr (p.kind == piece_fixed)
-        return put_fixed<p.width, p.precision>(at, values[p.value]);
+        put_cells(at, &parsed<F>.cells[p.start], p.len);
+    else if constexpr (p.kind == piece_return)
+        at.col = 0;
+    else if constexpr (p.kind == piece_line_feed)
+        at.row = line_feed(at.row);
+    else
+        put_fixed<p.width, p.precision>(at, values[p.value]);
 }
 
 template <format_literal F, int... I>
-inline screen_position put_pieces(screen_position at, [[maybe_unused]] const double *values,
-                                  std::integer_sequence<int, I...>)
+inline void put_pieces(screen_position &at, [[maybe_unused]] const double *values,
+                       std::integer_sequence<int, I...>)
 {
-    ((at = put_piece<F, I>(at, values)), ...);
-    return at;
+    (put_piece<F, I>(at, values), ...);
 }
 
 // cprintf of a constant format with "%%" and "%w.pf" only, one double for
@@ -278,6 +280,8 @@ template <format_literal F, class... V> inline void write_format(V... values)
     static_assert(sizeof...(V) == parsed<F>.fields, "one value for each field");
     static_assert((std::is_same_v<V, double> && ...), "the values are doubles");
     const double v[] = {values..., 0.0};
-    output_position = put_pieces<F>(output_position, v, std::make_integer_sequence<int, parsed<F>.count>());
+    screen_position at = output_position;
+    put_pieces<F>(at, v, std::make_integer_sequence<int, parsed<F>.count>());
+    output_position = at;
     console_wrote();
 }

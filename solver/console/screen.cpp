@@ -60,9 +60,9 @@ const cell blank_cells[screen_cols] = {
 screen_position put_blanks(screen_position at, int n)
 {
     for (; n > screen_cols; n -= screen_cols)
-        at = put_cells(at, blank_cells, screen_cols);
+        put_cells(at, blank_cells, screen_cols);
     if (n > 0)
-        at = put_cells(at, blank_cells, n);
+        put_cells(at, blank_cells, n);
     return at;
 }
 
@@ -98,7 +98,7 @@ void console_put(const char *text, int n)
         const char *run_end = text;
         while (run_end < end && *run_end != '\r' && *run_end != '\n')
             run_end++;
-        at = put_chars(at, text, (int)(run_end - text));
+        put_chars(at, text, (int)(run_end - text));
         if (run_end == end)
             break;
         if (*run_end == '\r')

@@ -8,9 +8,10 @@
 
 #include <cstring>
 
-// The output position, 0-based. A writer works on a copy, passed and
-// returned by value so that it stays in registers: a cell store could
-// alias the global and would make the compiler reload it.
+// The output position, 0-based. A writer works on a local copy: a cell
+// store could alias the global and would make the compiler reload it. The
+// inline writers below change the copy in place; what is out of line takes
+// and gives it by value, so that it stays in registers.
 struct screen_position {
     int row;
     int col;
@@ -36,25 +37,27 @@ screen_position put_chars_wrapping(screen_position at, const char *text, int n);
 
 // The usual case, a run that ends before column 80, is a plain copy; with n
 // known where it is inlined, a few wide moves.
-inline screen_position put_cells(screen_position at, const cell *cells, int n)
+inline void put_cells(screen_position &at, const cell *cells, int n)
 {
-    if (at.col + n >= screen_cols)
-        return put_cells_wrapping(at, cells, n);
+    if (at.col + n >= screen_cols) [[unlikely]] {
+        at = put_cells_wrapping(at, cells, n);
+        return;
+    }
     memcpy(&TextScreen[at.row * screen_cols + at.col], cells, n * sizeof(cell));
     at.col += n;
-    return at;
 }
 
 // The same for characters, in the normal colour.
-inline screen_position put_chars(screen_position at, const char *text, int n)
+inline void put_chars(screen_position &at, const char *text, int n)
 {
-    if (at.col + n >= screen_cols)
-        return put_chars_wrapping(at, text, n);
+    if (at.col + n >= screen_cols) [[unlikely]] {
+        at = put_chars_wrapping(at, text, n);
+        return;
+    }
     cell *to = &TextScreen[at.row * screen_cols + at.col];
     for (int k = 0; k < n; k++)
         to[k] = cell{(unsigned char)text[k], normal_attr};
     at.col += n;
-    return at;
 }
 
 // A row of blanks in the normal colour.
