@@ -224,8 +224,10 @@ constexpr uint32_t overflowing_whole(int width, int precision)
 
 // A field in the usual case, as wide as its width and within its row, goes
 // straight into the cells: blanks over its width, then the text written over
-// them from its end.
-template <int width, int precision> inline void put_fixed(screen_position &at, double v)
+// them from its end. This and the writing of the pieces are inlined in every
+// case, so that the widths, the precisions and the runs are constants and
+// the position stays in registers.
+template <int width, int precision> [[gnu::always_inline]] inline void put_fixed(screen_position &at, double v)
 {
     constexpr uint32_t too_wide = overflowing_whole(width, precision);
     constexpr uint32_t too_wide_negative = overflowing_whole(width - 1, precision);
@@ -250,7 +252,8 @@ template <int width, int precision> inline void put_fixed(screen_position &at, d
     at.col += width;
 }
 
-template <format_literal F, int I> inline void put_piece(screen_position &at, [[maybe_unused]] const double *values)
+template <format_literal F, int I>
+[[gnu::always_inline]] inline void put_piece(screen_position &at, [[maybe_unused]] const double *values)
 {
     constexpr format_piece p = parsed<F>.pieces[I];
     if constexpr (p.kind == piece_run)
@@ -264,7 +267,7 @@ template <format_literal F, int I> inline void put_piece(screen_position &at, [[
 }
 
 template <format_literal F, int... I>
-inline void put_pieces(screen_position &at, [[maybe_unused]] const double *values,
+[[gnu::always_inline]] inline void put_pieces(screen_position &at, [[maybe_unused]] const double *values,
                        std::integer_sequence<int, I...>)
 {
     (put_piece<F, I>(at, values), ...);
@@ -274,14 +277,14 @@ inline void put_pieces(screen_position &at, [[maybe_unused]] const double *value
 // each field: write_format<"Percent C = %6.2f%%\r\n">(percent). The same
 // cells and output position as cprintf; a format it cannot do does not
 // compile.
-template <format_literal F, class... V> inline void write_format(V... values)
+template <format_literal F, class... V> [[gnu::always_inline]] inline void write_format(V... values)
 {
     static_assert(parsed<F>.fine, "write_format does \"%%\" and \"%w.pf\"; cprintf the rest");
     static_assert(sizeof...(V) == parsed<F>.fields, "one value for each field");
     static_assert((std::is_same_v<V, double> && ...), "the values are doubles");
     const double v[] = {values..., 0.0};
-    screen_position at = output_position;
+    screen_position at = output_position();
     put_pieces<F>(at, v, std::make_integer_sequence<int, parsed<F>.count>());
-    output_position = at;
+    keep_output_position(at);
     console_wrote();
 }

@@ -6,7 +6,7 @@
 #include <cstdarg>
 
 cell TextScreen[screen_rows * screen_cols];
-screen_position output_position;
+int output_word;
 
 void scroll_up()
 {
@@ -70,7 +70,7 @@ void clrscr()
 {
     for (cell &c : TextScreen)
         c = cell{' ', normal_attr};
-    output_position = {0, 0};
+    keep_output_position({0, 0});
     console_wrote();
 }
 
@@ -78,7 +78,7 @@ void set_output_position(int col, int row)
 {
     if (col < 1 || col > screen_cols || row < 1 || row > screen_rows)
         return;
-    output_position = {row - 1, col - 1};
+    keep_output_position({row - 1, col - 1});
 }
 
 void set_hardware_cursor(int row, int col)
@@ -86,13 +86,13 @@ void set_hardware_cursor(int row, int col)
     set_output_position(col + 1, row + 1);
 }
 
-int output_col() { return output_position.col + 1; }
-int output_row() { return output_position.row + 1; }
+int output_col() { return output_position().col + 1; }
+int output_row() { return output_position().row + 1; }
 
 // The text between two line breaks goes in as one run.
 void console_put(const char *text, int n)
 {
-    screen_position at = output_position;
+    screen_position at = output_position();
     const char *end = text + n;
     while (text < end) {
         const char *run_end = text;
@@ -107,7 +107,7 @@ void console_put(const char *text, int n)
             at.row = line_feed(at.row);
         text = run_end + 1;
     }
-    output_position = at;
+    keep_output_position(at);
 }
 
 // A formatted text longer than the whole screen would only scroll off it.

@@ -16,7 +16,12 @@ struct screen_position {
     int row;
     int col;
 };
-extern screen_position output_position;
+
+// The global one is one word, row * 256 + col, read and written in one
+// move: two halves stored apart and then read as one stall the processor.
+extern int output_word;
+inline screen_position output_position() { return {output_word >> 8, output_word & 255}; }
+inline void keep_output_position(screen_position at) { output_word = at.row << 8 | at.col; }
 
 // Moves the rows up one, the last row blank.
 void scroll_up();
