@@ -114,7 +114,7 @@ package)
     (cd build-package && cpack -G DEB >/dev/null)
     deb=$(echo build-package/*.deb)
     lintian --fail-on error,warning "$deb"
-    echo "$deb"
+    echo "$deb: lintian reports no error and no warning"
     ;;
 *)
     sed -n '2,/^[^#]/ s/^# \{0,1\}//p' "$0" >&2
