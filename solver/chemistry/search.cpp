@@ -2,7 +2,7 @@
 
 #include "chemistry/parser.h"
 #include "console/console.h"
-#include "form/quit.h"
+#include "console/page.h"
 
 #include <cmath>
 #include <cstring>
@@ -175,8 +175,7 @@ void run_calculation()
                 break;
         }
         if (key_waiting()) {
-            if (getch() == 0)
-                getch();
+            wait_for_key();
             set_output_position(52, 14);
             cprintf("Calculations interrupted...");
             interrupted = 'y';

@@ -30,9 +30,3 @@ void delete_char();
 void erase_left();
 // Copies the field's field_len characters and a terminating 0 into buffer.
 void read_field(char *buffer);
-// Blanks rows 14 to 25, the status line with them.
-void clear_work_area();
-// Writes one of the program's own format texts at the output position.
-void write_text(const char *format);
-// Writes the status line on row 25.
-void write_status_line();

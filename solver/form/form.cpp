@@ -3,8 +3,8 @@
 #include "chemistry/parser.h"
 #include "chemistry/search.h"
 #include "console/console.h"
+#include "console/page.h"
 #include "editor/editor.h"
-#include "form/quit.h"
 
 #include <charconv>
 #include <cmath>
@@ -194,8 +194,7 @@ static void run_pass()
     while (current_field < 12)
         handle_field(current_field);
     run_calculation();
-    set_output_position(1, 25);
-    cprintf("                                              ");
+    erase_status_line();
     set_output_position(32, 23);
     cprintf("Edit(e), new(n) or quit(q)? ");
     read_command();

@@ -2,6 +2,7 @@
 // leave.
 #include "console/console.h"
 #include "console/memory.h"
+#include "console/page.h"
 #include "editor/editor.h"
 #include "script.h"
 

@@ -1,6 +1,7 @@
 // The help screens: the rows each one fills, and the way back to the field.
 #include "console/console.h"
 #include "console/memory.h"
+#include "console/page.h"
 #include "editor/editor.h"
 #include "editor/help.h"
 #include "script.h"
