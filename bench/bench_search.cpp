@@ -5,6 +5,7 @@
 #include "chemistry/search.h"
 #include "console/format.h"
 #include "console/memory.h"
+#include "global/global.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,17 +3,7 @@
 #include "console/console.h"
 #include "console/page.h"
 #include "editor/help.h"
-
-int16_t current_field;
-int16_t field_col;
-int16_t field_max_len;
-int16_t field_len;
-int16_t cursor_col;
-int16_t cursor_row;
-
-char freebase_entered = 'n';
-char salt_entered = 'n';
-char solvate_entered = 'n';
+#include "global/global.h"
 
 static cell &field_cell(int col) { return TextScreen[cursor_row * screen_cols + col]; }
 

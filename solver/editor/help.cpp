@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "console/page.h"
-#include "editor/editor.h"
+#include "global/global.h"
 
 // Each help is a title and text lines, written one after the other as
 // cprintf formats. A line carries its own line breaks at its start; the

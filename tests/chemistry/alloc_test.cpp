@@ -4,6 +4,7 @@
 #include "chemistry/search.h"
 #include "console/console.h"
 #include "console/memory.h"
+#include "global/global.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "console/memory.h"
 #include "console/page.h"
 #include "editor/editor.h"
+#include "global/global.h"
 #include "script.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "console/memory.h"
 #include "editor/editor.h"
 #include "form/form.h"
+#include "global/global.h"
 #include "script.h"
 
 #include <gtest/gtest.h>

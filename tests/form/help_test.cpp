@@ -4,6 +4,7 @@
 #include "console/page.h"
 #include "editor/editor.h"
 #include "editor/help.h"
+#include "global/global.h"
 #include "script.h"
 
 #include <gtest/gtest.h>
