@@ -1,7 +1,7 @@
 #include "parser.h"
 
-#include "console/console.h"
-#include "global/global.h"
+#include "console.h"
+#include "global.h"
 
 #include <charconv>
 #include <cstring>

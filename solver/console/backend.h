@@ -2,7 +2,7 @@
 // giving back the console, and showing the page. A backend is one source
 // file written against this header alone; the screen (screen.cpp) fills the
 // page and keeps the cursor, the backend shows them. terminal.cpp is the real
-// terminal, memory.cpp the scripted console of the tests.
+// terminal, memory_console.cpp the scripted console of the tests.
 #pragma once
 
 // The page: 25 x 80 cells, character then attribute byte, row after row.

@@ -1,9 +1,9 @@
 #include "editor.h"
 
-#include "console/console.h"
-#include "console/page.h"
-#include "editor/help.h"
-#include "global/global.h"
+#include "console.h"
+#include "global.h"
+#include "help.h"
+#include "page.h"
 
 static cell &field_cell(int col) { return TextScreen[cursor_row * screen_cols + col]; }
 

@@ -1,8 +1,8 @@
 #include "help.h"
 
-#include "console/console.h"
-#include "console/page.h"
-#include "global/global.h"
+#include "console.h"
+#include "global.h"
+#include "page.h"
 
 // Each help is a title and text lines, written one after the other as
 // cprintf formats. A line carries its own line breaks at its start; the

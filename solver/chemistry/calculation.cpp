@@ -1,9 +1,9 @@
-#include "search.h"
+#include "calculation.h"
 
-#include "chemistry/parser.h"
-#include "console/console.h"
-#include "console/page.h"
-#include "global/global.h"
+#include "console.h"
+#include "global.h"
+#include "page.h"
+#include "parser.h"
 
 #include <cmath>
 #include <cstring>

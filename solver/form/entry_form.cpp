@@ -1,10 +1,10 @@
-#include "form.h"
+#include "entry_form.h"
 
-#include "chemistry/search.h"
-#include "console/console.h"
-#include "console/page.h"
-#include "editor/editor.h"
-#include "global/global.h"
+#include "calculation.h"
+#include "console.h"
+#include "editor.h"
+#include "global.h"
+#include "page.h"
 
 #include <charconv>
 #include <cmath>

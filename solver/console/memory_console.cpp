@@ -1,4 +1,4 @@
-#include "memory.h"
+#include "memory_console.h"
 
 #include "backend.h"
 #include "console.h"
