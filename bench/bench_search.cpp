@@ -1,8 +1,8 @@
 // A 1000 x 100 search on the in-memory console, every trial written in
 // full; and one line of the trial display through cprintf's formatter and
 // through vsnprintf.
-#include "console/format.h"
-#include "console/memory.h"
+#include "format.h"
+#include "memory_console.h"
 #include "search_problem.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // The search of bench_search with every write of a trial through
 // vsnprintf: this binary builds the search against the reference writer in
-// reference/console/format.h.
-#include "console/memory.h"
+// reference/format.h.
+#include "memory_console.h"
 #include "search_problem.h"
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 // that all 100 000 trials are written.
 #pragma once
 
-#include "chemistry/parser.h"
-#include "chemistry/search.h"
+#include "calculation.h"
+#include "global.h"
 
 #include <cstring>
 

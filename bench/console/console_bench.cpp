@@ -1,8 +1,8 @@
 // The terminal console under the search's burst of output: a
 // pseudo-terminal stands in for the user's terminal, and a thread reads all
 // that is sent to it.
-#include "../search_problem.h"
-#include "console/console.h"
+#include "console.h"
+#include "search_problem.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
-// Stands in for the solver's console/format.h where the search is built
-// for bench_search_vsnprintf: the same write_format, every text formatted
+// Stands in for the solver's format.h where the search is built for
+// bench_search_vsnprintf: the same write_format, every text formatted
 // by vsnprintf and then put on the screen.
 #pragma once
 
-#include "console/console.h"
+#include "console.h"
 
 #include <cstdarg>
 #include <cstdio>
