@@ -69,7 +69,9 @@ int main(int argc, char **argv)
     std::thread(drain, master).detach();
     console_start();
 
-    std::ofstream results("/dev/fd/" + std::to_string(out));
+    // Appending: standard output may be a file that holds the results of
+    // the benchmarks run before this one.
+    std::ofstream results("/dev/fd/" + std::to_string(out), std::ios::app);
     benchmark::Initialize(&argc, argv);
     benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
     reporter.SetOutputStream(&results);
