@@ -40,7 +40,8 @@ static void BM_search_on_terminal(benchmark::State &state)
     usleep(50000);
     double trials = (double)state.iterations() * search_trials;
     state.SetItemsProcessed((int64_t)trials);
-    state.counters["bytes_per_3M_trials"] = benchmark::Counter((double)(bytes_sent - before) / trials * 3e6);
+    state.counters["bytes_per_3M_trials"] =
+        benchmark::Counter((double)(bytes_sent - before) / trials * 3e6);
 }
 BENCHMARK(BM_search_on_terminal)->Unit(benchmark::kMillisecond);
 

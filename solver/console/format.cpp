@@ -5,22 +5,6 @@
 #include <climits>
 #include <cstdio>
 
-#define PAIRS(d) d, '0', d, '1', d, '2', d, '3', d, '4', d, '5', d, '6', d, '7', d, '8', d, '9'
-#define ALL_PAIRS PAIRS('0'), PAIRS('1'), PAIRS('2'), PAIRS('3'), PAIRS('4'), \
-                  PAIRS('5'), PAIRS('6'), PAIRS('7'), PAIRS('8'), PAIRS('9')
-const char digit_pairs[200] = {ALL_PAIRS};
-#undef PAIRS
-#define PAIRS(d) C(d), C('0'), C(d), C('1'), C(d), C('2'), C(d), C('3'), C(d), C('4'), \
-                 C(d), C('5'), C(d), C('6'), C(d), C('7'), C(d), C('8'), C(d), C('9')
-#define C(ch) cell{ch, normal_attr}
-const cell cell_pairs[200] = {ALL_PAIRS};
-#undef C
-#undef PAIRS
-#undef ALL_PAIRS
-
-const uint32_t powers_of_ten[small_decimals_max + 1] = {1, 10, 100, 1000, 10000, 100000, 1000000,
-                                                         10000000, 100000000, 1000000000};
-
 // The text so far: len counts every byte of it, as vsnprintf's result does;
 // the first size - 1 of them are in buf.
 struct output {
@@ -63,7 +47,8 @@ static int finish(output *out)
 static int finish_with_vsnprintf(output *out, const char *rest, va_list ap)
 {
     long long room = out->size - out->len;
-    int n = room > 0 ? vsnprintf(out->buf + out->len, room, rest, ap) : vsnprintf(nullptr, 0, rest, ap);
+    int n =
+        room > 0 ? vsnprintf(out->buf + out->len, room, rest, ap) : vsnprintf(nullptr, 0, rest, ap);
     if (n < 0)
         return n;
     out->len += n;

@@ -29,7 +29,8 @@ constexpr int fixed_text_max = 400;
 // ---- Fixed point ----------------------------------------------------------
 
 constexpr int small_decimals_max = 9;
-extern const uint32_t powers_of_ten[small_decimals_max + 1];
+inline constexpr uint32_t powers_of_ten[small_decimals_max + 1] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
 // A number as printf's "%.<decimals>f" shows it: sign, whole part, and the
 // decimals as one integer below 10^decimals.
@@ -76,14 +77,32 @@ inline bool split_fixed(double v, int decimals, fixed_parts *parts)
 }
 
 // The text of the parts is written backwards from its end, in characters
-// for cprintf's formatter or straight in cells for the constant formats.
-extern const char digit_pairs[200];  // "00" "01" ... "99"
-extern const cell cell_pairs[200];   // the same in cells of the normal colour
+// for cprintf's formatter or straight in cells for the constant formats,
+// two digits at a time.
+struct digit_pair_tables {
+    char chars[200]; // "00" "01" ... "99"
+    cell cells[200]; // the same in cells of the normal colour
+};
+
+constexpr digit_pair_tables make_digit_pairs()
+{
+    digit_pair_tables t{};
+    for (int i = 0; i < 100; i++) {
+        unsigned char tens = (unsigned char)('0' + i / 10), ones = (unsigned char)('0' + i % 10);
+        t.chars[2 * i] = (char)tens;
+        t.chars[2 * i + 1] = (char)ones;
+        t.cells[2 * i] = cell{tens, normal_attr};
+        t.cells[2 * i + 1] = cell{ones, normal_attr};
+    }
+    return t;
+}
+
+inline constexpr digit_pair_tables digit_pairs = make_digit_pairs();
 
 inline void put_unit(char *at, char ch) { *at = ch; }
 inline void put_unit(cell *at, char ch) { *at = cell{(unsigned char)ch, normal_attr}; }
-inline const char *pair_of(const char *, uint32_t x) { return &digit_pairs[2 * x]; }
-inline const cell *pair_of(const cell *, uint32_t x) { return &cell_pairs[2 * x]; }
+inline const char *pair_of(const char *, uint32_t x) { return &digit_pairs.chars[2 * x]; }
+inline const cell *pair_of(const cell *, uint32_t x) { return &digit_pairs.cells[2 * x]; }
 
 // Exactly n digits of x (x < 10^n), ending just before at; gives their start.
 template <class T> inline T *put_digits(T *at, uint32_t x, int n)
@@ -145,10 +164,10 @@ template <int N> struct format_literal {
 enum piece_kind : unsigned char { piece_run, piece_return, piece_line_feed, piece_fixed };
 
 struct format_piece {
-    piece_kind kind;
-    short start, len;        // piece_run: the cells start .. start + len - 1
-    short width, precision;  // piece_fixed; width 0: none
-    short value;             // piece_fixed: which argument
+    piece_kind kind = piece_run;
+    short start = 0, len = 0;       // piece_run: the cells start .. start + len - 1
+    short width = 0, precision = 0; // piece_fixed; width 0: none
+    short value = 0;                // piece_fixed: which argument
 };
 
 template <int N> struct parsed_format {
@@ -175,7 +194,7 @@ template <int N> consteval parsed_format<N> parse_format(const char (&text)[N])
     while (text[i]) {
         char ch = text[i++];
         if (ch == '\r' || ch == '\n') {
-            f.pieces[f.count++] = {ch == '\r' ? piece_return : piece_line_feed, 0, 0, 0, 0, 0};
+            f.pieces[f.count++] = {.kind = ch == '\r' ? piece_return : piece_line_feed};
             continue;
         }
         if (ch == '%' && text[i] != '%') {
@@ -190,7 +209,10 @@ template <int N> consteval parsed_format<N> parse_format(const char (&text)[N])
                 return f;
             }
             i++;
-            f.pieces[f.count++] = {piece_fixed, 0, 0, (short)width, (short)precision, (short)f.fields++};
+            f.pieces[f.count++] = {.kind = piece_fixed,
+                                   .width = (short)width,
+                                   .precision = (short)precision,
+                                   .value = (short)f.fields++};
             continue;
         }
         if (ch == '%')
@@ -200,7 +222,7 @@ template <int N> consteval parsed_format<N> parse_format(const char (&text)[N])
         if (last && last->kind == piece_run)
             last->len++;
         else
-            f.pieces[f.count++] = {piece_run, (short)cells, 1, 0, 0, 0};
+            f.pieces[f.count++] = {.kind = piece_run, .start = (short)cells, .len = 1};
         cells++;
     }
     return f;
@@ -227,7 +249,8 @@ constexpr uint32_t overflowing_whole(int width, int precision)
 // them from its end. This and the writing of the pieces are inlined in every
 // case, so that the widths, the precisions and the runs are constants and
 // the position stays in registers.
-template <int width, int precision> [[gnu::always_inline]] inline void put_fixed(screen_position &at, double v)
+template <int width, int precision>
+[[gnu::always_inline]] inline void put_fixed(screen_position &at, double v)
 {
     constexpr uint32_t too_wide = overflowing_whole(width, precision);
     constexpr uint32_t too_wide_negative = overflowing_whole(width - 1, precision);
@@ -236,8 +259,8 @@ template <int width, int precision> [[gnu::always_inline]] inline void put_fixed
         at = put_fixed_wide(at, v, width, precision);
         return;
     }
-    if (parts.whole >= (parts.negative ? too_wide_negative : too_wide) || at.col + width >= screen_cols)
-        [[unlikely]] {
+    if (parts.whole >= (parts.negative ? too_wide_negative : too_wide)
+        || at.col + width >= screen_cols) [[unlikely]] {
         cell text[fixed_parts_max];
         cell *end = text + fixed_parts_max;
         cell *start = put_fixed_parts(end, parts, precision);
@@ -253,7 +276,8 @@ template <int width, int precision> [[gnu::always_inline]] inline void put_fixed
 }
 
 template <format_literal F, int I>
-[[gnu::always_inline]] inline void put_piece(screen_position &at, [[maybe_unused]] const double *values)
+[[gnu::always_inline]] inline void put_piece(screen_position &at,
+                                             [[maybe_unused]] const double *values)
 {
     constexpr format_piece p = parsed<F>.pieces[I];
     if constexpr (p.kind == piece_run)
@@ -267,8 +291,9 @@ template <format_literal F, int I>
 }
 
 template <format_literal F, int... I>
-[[gnu::always_inline]] inline void put_pieces(screen_position &at, [[maybe_unused]] const double *values,
-                       std::integer_sequence<int, I...>)
+[[gnu::always_inline]] inline void put_pieces(screen_position &at,
+                                              [[maybe_unused]] const double *values,
+                                              std::integer_sequence<int, I...>)
 {
     (put_piece<F, I>(at, values), ...);
 }

@@ -49,14 +49,6 @@ screen_position put_chars_wrapping(screen_position at, const char *text, int n)
     return at;
 }
 
-const cell blank_cells[screen_cols] = {
-#define BLANK cell{' ', normal_attr}
-#define BLANKS_10 BLANK, BLANK, BLANK, BLANK, BLANK, BLANK, BLANK, BLANK, BLANK, BLANK
-    BLANKS_10, BLANKS_10, BLANKS_10, BLANKS_10, BLANKS_10, BLANKS_10, BLANKS_10, BLANKS_10,
-#undef BLANKS_10
-#undef BLANK
-};
-
 screen_position put_blanks(screen_position at, int n)
 {
     for (; n > screen_cols; n -= screen_cols)
@@ -81,10 +73,7 @@ void set_output_position(int col, int row)
     keep_output_position({row - 1, col - 1});
 }
 
-void set_hardware_cursor(int row, int col)
-{
-    set_output_position(col + 1, row + 1);
-}
+void set_hardware_cursor(int row, int col) { set_output_position(col + 1, row + 1); }
 
 int output_col() { return output_position().col + 1; }
 int output_row() { return output_position().row + 1; }

@@ -66,6 +66,19 @@ inline void put_chars(screen_position &at, const char *text, int n)
 }
 
 // A row of blanks in the normal colour.
-extern const cell blank_cells[screen_cols];
+struct blank_row {
+    cell cells[screen_cols];
+};
+
+constexpr blank_row make_blank_row()
+{
+    blank_row r{};
+    for (cell &c : r.cells)
+        c = cell{' ', normal_attr};
+    return r;
+}
+
+inline constexpr blank_row blanks = make_blank_row();
+inline constexpr const cell *blank_cells = blanks.cells;
 // n blanks; none when n < 1.
 screen_position put_blanks(screen_position at, int n);
