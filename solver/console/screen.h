@@ -80,5 +80,6 @@ constexpr blank_row make_blank_row()
 
 inline constexpr blank_row blanks = make_blank_row();
 inline constexpr const cell *blank_cells = blanks.cells;
+
 // n blanks; none when n < 1.
 screen_position put_blanks(screen_position at, int n);
