@@ -196,8 +196,14 @@ inline bool normal(soft_ext a) { return (unsigned)(exponent(a) - 1) < exp_max - 
 // whose exact sum fits two words.
 inline soft_ext add(soft_ext a, soft_ext b, uint16_t flip)
 {
-    if (!normal(a) || !normal(b))
+    if (!normal(a) || !normal(b)) {
+        // a zero beside a normal value, as counts of 0 make, is frequent
+        if (is_zero(b) && normal(a))
+            return a;
+        if (is_zero(a) && normal(b))
+            return soft_ext(b.m, b.se ^ flip);
         return add_general(a, b, flip);
+    }
     int d = exponent(a) - exponent(b);
     if (d < 0 || (d == 0 && a.m < b.m)) {
         soft_ext t = a;
@@ -212,12 +218,10 @@ inline soft_ext add(soft_ext a, soft_ext b, uint16_t flip)
     uint64_t hi_b = b.m >> d, lo = d == 0 ? 0 : b.m << (64 - d);
     if (((a.se ^ b.se ^ flip) & 0x8000) == 0) {
         uint64_t hi = a.m + hi_b;
-        if (hi < a.m) { // carried out
-            lo = hi << 63 | lo >> 1 | (lo & 1);
-            hi = hi >> 1 | top;
-            exp++;
-        }
-        return pack(s, exp, hi, lo);
+        uint64_t carry = hi < a.m; // then one place down, without a branch
+        lo = (hi & carry) << 63 | lo >> carry | (lo & carry);
+        hi = carry << 63 | hi >> carry;
+        return pack(s, exp + (int)carry, hi, lo);
     }
     uint64_t hi = a.m - hi_b - (lo != 0);
     lo = 0 - lo;
@@ -229,12 +233,8 @@ inline soft_ext add(soft_ext a, soft_ext b, uint16_t flip)
         exp -= 64;
     }
     int shift = std::countl_zero(hi);
-    if (shift != 0) {
-        hi = hi << shift | lo >> (64 - shift);
-        lo <<= shift;
-        exp -= shift;
-    }
-    return pack(s, exp, hi, lo);
+    hi = hi << shift | lo >> 1 >> (63 - shift);
+    return pack(s, exp - shift, hi, lo << shift);
 }
 
 [[gnu::noinline]] inline soft_ext mul_general(soft_ext a, soft_ext b)
@@ -247,8 +247,11 @@ inline soft_ext add(soft_ext a, soft_ext b, uint16_t flip)
 
 inline soft_ext mul(soft_ext a, soft_ext b)
 {
-    if (!normal(a) || !normal(b))
+    if (!normal(a) || !normal(b)) {
+        if ((is_zero(a) && normal(b)) || (is_zero(b) && normal(a)))
+            return make(sign(a) ^ sign(b), 0, 0);
         return mul_general(a, b);
+    }
     u128 p = (u128)a.m * b.m;
     uint64_t hi = (uint64_t)(p >> 64), lo = (uint64_t)p;
     int exp = exponent(a) + exponent(b) - bias + 1;
@@ -361,9 +364,12 @@ inline soft_ext widen(uint64_t v)
     constexpr int emax = (1 << ebits) - 1;
     constexpr int fbias = emax / 2;
     int e = (int)(v >> fbits) & emax;
-    if (e == 0 || e == emax)
-        return widen_general<bits, ebits>(v);
     uint16_t s = (uint16_t)(v >> (fbits + ebits) << 15);
+    if (e == 0 || e == emax) {
+        if ((v << (64 - fbits - ebits)) == 0)
+            return make(s, 0, 0); // zero, frequent enough to stay inline
+        return widen_general<bits, ebits>(v);
+    }
     return make(s, e - fbias + bias, (v | 1ull << fbits) << (64 - bits));
 }
 
@@ -382,21 +388,20 @@ inline uint64_t narrow(soft_ext a)
     return (uint64_t)(sign(a) >> 15) << (fbits + ebits) | v;
 }
 
-} // namespace soft_ext_detail
-
-inline soft_ext::soft_ext(int i)
+inline soft_ext from_int(int i)
 {
     uint64_t u = i < 0 ? 0 - (uint64_t)i : (uint64_t)i;
-    uint16_t s = i < 0 ? 0x8000 : 0;
-    if (u == 0) {
-        *this = soft_ext_detail::make(0, 0, 0);
-        return;
-    }
+    if (u == 0)
+        return make(0, 0, 0);
     int shift = std::countl_zero(u);
-    *this = soft_ext_detail::make(s, soft_ext_detail::bias + 63 - shift, u << shift);
+    return make(i < 0 ? 0x8000 : 0, bias + 63 - shift, u << shift);
 }
-inline soft_ext::soft_ext(float f) { *this = soft_ext_detail::widen<24, 8>(std::bit_cast<uint32_t>(f)); }
-inline soft_ext::soft_ext(double d) { *this = soft_ext_detail::widen<53, 11>(std::bit_cast<uint64_t>(d)); }
+
+} // namespace soft_ext_detail
+
+inline soft_ext::soft_ext(int i) : soft_ext(soft_ext_detail::from_int(i)) {}
+inline soft_ext::soft_ext(float f) : soft_ext(soft_ext_detail::widen<24, 8>(std::bit_cast<uint32_t>(f))) {}
+inline soft_ext::soft_ext(double d) : soft_ext(soft_ext_detail::widen<53, 11>(std::bit_cast<uint64_t>(d))) {}
 inline soft_ext::operator float() const
 {
     return std::bit_cast<float>((uint32_t)soft_ext_detail::narrow<24, 8>(*this));
