@@ -8,7 +8,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 struct soft_ext {
     uint64_t m;  // significand, bit 63 the integer bit
@@ -62,8 +61,8 @@ inline unpacked unpack(soft_ext a)
 
 // Rounding: `rest` is what lies below the last kept bit, as a fraction of
 // 2^64 of it. Only its comparison with one half and whether it is zero
-// matter, so a caller may keep less than all of it.
-// Without branches: which way it goes is as good as random.
+// matter, so a caller may keep less than all of it. No branch: which way
+// it goes is as good as random.
 inline uint64_t round_up(uint64_t kept, uint64_t rest)
 {
     return (uint64_t)(rest > top) | ((uint64_t)(rest == top) & kept);
@@ -265,8 +264,11 @@ inline soft_ext mul(soft_ext a, soft_ext b)
 
 inline soft_ext div(soft_ext a, soft_ext b)
 {
-    if (!ordinary(a) || !ordinary(b))
+    if (!ordinary(a) || !ordinary(b)) {
+        if (is_zero(a) && normal(b))
+            return make(sign(a) ^ sign(b), 0, 0);
         return div_special(a, b);
+    }
     unpacked x = unpack(a), y = unpack(b);
     // A quotient of 64 bits with its top bit set; the remainder, against
     // half the divisor, stands in for the bits below it.
