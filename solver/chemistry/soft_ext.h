@@ -218,28 +218,13 @@ inline soft_ext add(soft_ext a, soft_ext b, uint16_t flip)
     }
     if (d >= 64)
         return add_general(a, b, flip);
-    uint16_t s = sign(a);
-    int exp = exponent(a);
-    uint64_t hi_b = b.m >> d, lo = d == 0 ? 0 : b.m << (64 - d);
-    if (((a.se ^ b.se ^ flip) & 0x8000) == 0) {
-        uint64_t hi = a.m + hi_b;
-        uint64_t carry = hi < a.m; // then one place down, without a branch
-        lo = (hi & carry) << 63 | lo >> carry | (lo & carry);
-        hi = carry << 63 | hi >> carry;
-        return pack(s, exp + (int)carry, hi, lo);
-    }
-    uint64_t hi = a.m - hi_b - (lo != 0);
-    lo = 0 - lo;
-    if (hi == 0) {
-        if (lo == 0)
-            return make(0, 0, 0); // an exact zero difference is +0
-        hi = lo;
-        lo = 0;
-        exp -= 64;
-    }
-    int shift = std::countl_zero(hi);
-    hi = hi << shift | lo >> 1 >> (63 - shift);
-    return pack(s, exp - shift, hi, lo << shift);
+    // exact in 127 bits: b's last bit lands at or above bit 0
+    u128 wa = (u128)a.m << 63, wb = ((u128)b.m << 63) >> d;
+    if (((a.se ^ b.se ^ flip) & 0x8000) == 0)
+        return pack_wide(sign(a), exponent(a) + 1, wa + wb);
+    if (wa == wb)
+        return make(0, 0, 0); // an exact zero difference is +0
+    return pack_wide(sign(a), exponent(a) + 1, wa - wb);
 }
 
 [[gnu::noinline]] inline soft_ext mul_general(soft_ext a, soft_ext b)
