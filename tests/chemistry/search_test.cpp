@@ -1,4 +1,5 @@
 #include "calculation.h"
+#include "ext.h"
 #include "global.h"
 #include "memory_console.h"
 #include "parser.h"
@@ -32,7 +33,6 @@ extern "C" void __wrap__Z6clrscrv()
 
 namespace {
 
-typedef long double ext;
 const float inf = std::numeric_limits<float>::infinity();
 const float nan_ = std::numeric_limits<float>::quiet_NaN();
 const char found[] = "A solution has been found...";
