@@ -32,6 +32,11 @@ static double difference(float found, ext percent)
     return std::fabs((double)(found - percent));
 }
 
+static bool within(double c_diff, double h_diff, double n_diff)
+{
+    return c_diff < accuracy && h_diff < accuracy && n_diff < accuracy;
+}
+
 static bool passes(ext percent_c, ext percent_h, ext percent_n)
 {
     return difference(exp_c, percent_c) < accuracy
@@ -62,7 +67,8 @@ static float trial_total(float freebase, float salt, float solvate)
 
 // The printed values first, then the thirteen writes: the arithmetic and
 // the cell stores do not wait on each other.
-static void show_trial(ext percent_c, ext percent_h, ext percent_n)
+static void show_trial(ext percent_c, ext percent_h, ext percent_n,
+                       double c_diff, double h_diff, double n_diff)
 {
     double salt = (double)salt_factor;
     double solvate = (double)solvate_factor;
@@ -73,9 +79,6 @@ static void show_trial(ext percent_c, ext percent_h, ext percent_n)
     double freebase_share = (double)((ext)hundred * freebase_weight / formula_weight);
     double salt_share = (double)((ext)hundred * salt_weight * salt_factor / formula_weight);
     double solvate_share = (double)((ext)hundred * solvate_weight * solvate_factor / formula_weight);
-    double c_diff = difference(exp_c, percent_c);
-    double h_diff = difference(exp_h, percent_h);
-    double n_diff = difference(exp_n, percent_n);
 
     set_output_position(1, 14);
     write_format<"Salt factor = %5.1f     ">(salt);
@@ -110,8 +113,12 @@ static bool run_trial()
     ext percent_c = percent(c_total, c_weight);
     ext percent_h = percent(h_total, h_weight);
     ext percent_n = percent(n_total, n_weight);
-    show_trial(percent_c, percent_h, percent_n);
-    return passes(percent_c, percent_h, percent_n);
+    // The differences shown are the ones tested: worked out once.
+    double c_diff = difference(exp_c, percent_c);
+    double h_diff = difference(exp_h, percent_h);
+    double n_diff = difference(exp_n, percent_n);
+    show_trial(percent_c, percent_h, percent_n, c_diff, h_diff, n_diff);
+    return within(c_diff, h_diff, n_diff);
 }
 
 // Steps the factor by 0.1; false when that leaves it unchanged (a float of
