@@ -205,7 +205,7 @@ int format_text(char *buf, int size, const char *format, va_list ap)
     const char *p = format;
     while (*p) {
         if (*p != '%') {
-            const char *run_end = strchrnul(p, '%');
+            const char *run_end = p + strcspn(p, "%");
             put(&out, p, run_end - p);
             p = run_end;
             continue;
