@@ -475,7 +475,20 @@ TEST(Search, InfiniteFactorShowsInfAndNan)
     // 0 chlorine-free carbons times -inf is nan; the weight is -inf.
     start({"c6h6", "h1cl1", "", 0, 0, 0, -inf, 0, 0, 0, 0.4f});
     run_calculation();
-    expect_last_trial(-inf, 0);
+    // Fixed texts, not the C library's: Windows' one prints a negative NaN
+    // as "nan", the program as "-nan" everywhere.
+    const char *const rows[] = {
+        "Salt factor =  -inf     Solvate factor =   0.0     ",
+        "",
+        "Formula weight  =     -inf     Freebase =  -0.00% by weight",
+        "                               Salt     =   -nan% by weight",
+        "Percent C =   -nan%            Solvate  =  -0.00% by weight",
+        "Percent H =   -nan%",
+        "Percent N =   -nan%            C diff =   nan   H diff =   nan   N diff =   nan",
+    };
+    EXPECT_EQ(screen_text(1, 14, 51), rows[0]);
+    for (int row = 15; row <= 20; row++)
+        EXPECT_EQ(row_trimmed(row), rows[row - 14]) << "row " << row;
     EXPECT_EQ(screen_text(1, 16, 26), "Formula weight  =     -inf");
     expect_verdict(not_found);
 }
