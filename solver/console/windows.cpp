@@ -5,7 +5,7 @@
 // the wait; the program acts on them here. On every way out the console's
 // own buffer, with what it showed before, is active again and the input mode
 // is the one found.
-#include "console.h"
+#include "backend.h"
 #include "cp437.h"
 #include "keys.h"
 
@@ -273,7 +273,6 @@ void console_start()
     fit_window();
     for (cell &c : TextScreen)
         c = cell{' ', normal_attr};
-    set_output_position(1, 1);
     frame();
 }
 

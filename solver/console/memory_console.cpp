@@ -1,5 +1,6 @@
-#include "memory.h"
+#include "memory_console.h"
 
+#include "backend.h"
 #include "console.h"
 
 #include <cstdlib>
@@ -14,9 +15,7 @@ void (*mem_end_hook)(int status);
 
 void mem_reset()
 {
-    for (cell &c : TextScreen)
-        c = cell{' ', normal_attr};
-    set_output_position(1, 1);
+    clrscr();
     script_head = script_tail = 0;
     held_polls = 0;
     polls = 0;
@@ -45,7 +44,7 @@ int mem_keys_left() { return script_tail - script_head; }
 void mem_hold_keys(int n) { held_polls = n; }
 int mem_polls() { return polls; }
 
-static void end(int status)
+[[noreturn]] static void end(int status)
 {
     if (mem_end_hook)
         mem_end_hook(status);
@@ -73,8 +72,4 @@ int key_waiting()
 void console_start() {}
 void console_wrote() {}
 
-void console_exit(int status)
-{
-    end(status);
-    std::exit(status);
-}
+void console_exit(int status) { end(status); }
