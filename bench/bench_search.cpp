@@ -5,7 +5,7 @@
 #include "format.h"
 #include "global.h"
 #include "memory_console.h"
-#include "parser.h"
+#include "component_parser.h"
 
 #include <benchmark/benchmark.h>
 

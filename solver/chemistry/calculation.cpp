@@ -3,7 +3,7 @@
 #include "console.h"
 #include "global.h"
 #include "page.h"
-#include "parser.h"
+#include "component_parser.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "global.h"
 #include "memory_console.h"
-#include "parser.h"
+#include "component_parser.h"
 #include "screen_text.h"
 
 #include <gtest/gtest.h>

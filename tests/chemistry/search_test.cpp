@@ -1,7 +1,7 @@
 #include "calculation.h"
 #include "global.h"
 #include "memory_console.h"
-#include "parser.h"
+#include "component_parser.h"
 #include "screen_text.h"
 
 #include <gtest/gtest.h>
