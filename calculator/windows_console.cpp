@@ -13,10 +13,14 @@ static volatile LONG mode_changed;
 static HANDLE wake;                      // set with control_event
 static volatile LONG control_event = -1; // the last Ctrl-C, Ctrl-Break or close
 
+// Sets the flag and wakes the main thread, which acts on it: a line read
+// that the console does not break off by itself (wine's does not) is
+// cancelled.
 static BOOL WINAPI on_control(DWORD type)
 {
     InterlockedExchange(&control_event, (LONG)type);
     SetEvent(wake);
+    CancelIoEx(input, nullptr);
     if (type == CTRL_C_EVENT || type == CTRL_BREAK_EVENT)
         return TRUE;
     // Closing the window: the process ends as soon as this returns, so it

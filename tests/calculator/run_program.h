@@ -11,6 +11,12 @@
 
 #include <string>
 
+// The command that starts the program, when it is not run directly (a
+// Windows build under wine); words separated by blanks.
+#ifndef LAUNCHER
+#define LAUNCHER ""
+#endif
+
 struct program_run {
     std::string out;
     std::string err;
@@ -74,7 +80,10 @@ inline program_run run_program(const char *path, const std::string &input, int o
         dup2(out, 1);
         dup2(err, 2);
         signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
-        execl(path, path, (char *)nullptr);
+        if (LAUNCHER[0] != '\0')
+            execl("/bin/sh", "sh", "-c", "exec " LAUNCHER " \"$0\"", path, (char *)nullptr);
+        else
+            execl(path, path, (char *)nullptr);
         _exit(127);
     }
     if (out_fd >= 0)

@@ -112,7 +112,7 @@ TEST(Session, ClosedOutputPipeEndsQuietly)
         program_run run = run_program(ZYLOMET_PATH, many_formulas(3000), fds[1], 20000, ignored);
         EXPECT_EQ(run.err, "") << "SIGPIPE ignored: " << ignored;
         ASSERT_NE(run.status, -1) << "hung";
-        if (ignored) {
+        if (ignored || ON_WINDOWS) { // Windows has no SIGPIPE: the write fails
             ASSERT_TRUE(WIFEXITED(run.status));
             EXPECT_EQ(WEXITSTATUS(run.status), 1);
         } else {
@@ -126,6 +126,8 @@ TEST(Session, ClosedOutputPipeEndsQuietly)
 // that is not reading): the blocked write goes on, nothing is lost.
 TEST(Session, StopAndContinueWhileTheOutputPipeIsFull)
 {
+    if (ON_WINDOWS)
+        GTEST_SKIP() << "Windows has no job control";
     int in = memory_file(many_formulas(3000));
     int fds[2];
     ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);

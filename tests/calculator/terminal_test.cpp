@@ -59,7 +59,7 @@ public:
                   "export INPUTRC=/dev/null\n"
                   "saved=$(stty -g)\n"
                   "echo BEFORE-START\n"
-                  "sh -c 'echo $$ > pid; exec \"$0\"' '" ZYLOMET_PATH "' " << redirect << "\n"
+                  "sh -c 'echo $$ > pid; exec " LAUNCHER " \"$0\"' '" ZYLOMET_PATH "' " << redirect << "\n"
                   "echo \"rc=$?\"\n"
                   "if [ \"$(stty -g)\" = \"$saved\" ]; then echo TTY-RESTORED; else echo TTY-CHANGED; fi\n"
                   "exec sleep 120\n";
@@ -185,11 +185,12 @@ TEST(Terminal, KeysAndLineEditing)
     t.keys("F5");
     ASSERT_TRUE(t.wait_for(formula_prompt, 4)) << t.history();
 
-    // Home and End, Backspace.
+    // Home and End (under wine, which takes neither from tmux, Left and
+    // Right), Backspace.
     t.type("e2");
-    t.keys("Home");
+    t.keys(ON_WINDOWS ? "Left Left" : "Home");
     t.type("F");
-    t.keys("End");
+    t.keys(ON_WINDOWS ? "Right Right" : "End");
     t.type("OX");
     t.keys("BSpace");
     t.keys("Enter");
@@ -247,9 +248,15 @@ void PrintTo(const way_out &w, std::ostream *os)
 
 class WayOut : public testing::TestWithParam<way_out> {};
 
+// Ended by Ctrl-C: SIGINT, or on Windows STATUS_CONTROL_C_EXIT, whose low
+// byte wine gives the shell.
+const char *const ctrl_c_rc = ON_WINDOWS ? "rc=58" : "rc=130";
+
 TEST_P(WayOut, RestoresTheTerminal)
 {
     const way_out &w = GetParam();
+    if (ON_WINDOWS && std::string(w.name) == "EndOfInput")
+        GTEST_SKIP() << "wine's line input drops Ctrl-Z, the Windows console's end of input";
     terminal t;
     ASSERT_TRUE(t.wait_for(formula_prompt)) << t.history();
     if (w.at_continue) {
@@ -275,8 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
     Terminal, WayOut,
     testing::Values(way_out{"QuitKey", true, "Q", 0, "rc=0"},
                     way_out{"EndOfInput", false, "BSpace BSpace C-d", 0, "rc=0"},
-                    way_out{"CtrlCInFormula", false, "C-c", 0, "rc=130"},
-                    way_out{"CtrlCAtContinue", true, "C-c", 0, "rc=130"},
+                    way_out{"CtrlCInFormula", false, "C-c", 0, ctrl_c_rc},
+                    way_out{"CtrlCAtContinue", true, "C-c", 0, ctrl_c_rc},
                     way_out{"TermInFormula", false, nullptr, SIGTERM, "rc=143"},
                     way_out{"TermAtContinue", true, nullptr, SIGTERM, "rc=143"},
                     way_out{"HangupInFormula", false, nullptr, SIGHUP, "rc=129"},
@@ -287,6 +294,8 @@ INSTANTIATE_TEST_SUITE_P(
 // the read goes on in its own mode afterwards.
 TEST(Terminal, StopAndContinue)
 {
+    if (ON_WINDOWS)
+        GTEST_SKIP() << "Windows has no job control";
     terminal t{terminal::with_job_control{}};
     ASSERT_TRUE(t.wait_for("$"));
     t.type(ZYLOMET_PATH);
@@ -329,7 +338,9 @@ TEST(Terminal, OutputToAFileHoldsOnlyTheTexts)
     t.type("q");
     ASSERT_TRUE(t.wait_for("rc=0")) << t.history();
     EXPECT_TRUE(t.wait_for("TTY-RESTORED")) << t.history();
-    EXPECT_NE(t.history().find("    H2O\n"), std::string::npos) << t.history();
+    // The console's line input echoes where its cursor is: the prompt went
+    // to the file.
+    EXPECT_NE(t.history().find(ON_WINDOWS ? "\nH2O\n" : "    H2O\n"), std::string::npos) << t.history();
     EXPECT_EQ(t.file("out.txt"),
               "    WELCOME TO ZYLOMET, THE MOLECULAR WEIGHT CALCULATOR.\n\n"
               "    ZYLOMET will accept all chemical formulas with subscripts\n"

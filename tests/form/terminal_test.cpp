@@ -37,7 +37,7 @@ protected:
         // writes first must not be on the screen the program quits to.
         std::string d = dir.string();
         std::string shell = "echo the shell was here; stty -g > " + d + "/before; trap : INT; " +
-                            shell_quoted(QUINDREL) +
+                            LAUNCHER " " + shell_quoted(QUINDREL) +
                             "; echo $? > " + d + "/status.new; stty -g > " + d + "/after; mv " +
                             d + "/status.new " + d + "/status; exec sleep 600";
         tmux("-f /dev/null new-session -d -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 " +
@@ -314,6 +314,8 @@ TEST_F(Terminal, KeyStopsTheSearch)
 // The terminal shrinks and grows back, during the form and during a search.
 TEST_F(Terminal, Resize)
 {
+    if (ON_WINDOWS)
+        GTEST_SKIP() << "wine's console does not follow the terminal's size";
     text("c6h6");
     tmux("resize-window -x 60 -y 20");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
