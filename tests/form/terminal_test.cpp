@@ -163,6 +163,33 @@ TEST_F(Terminal, ProblemSolved)
     EXPECT_TRUE(wait_for_cursor("59,22")) << cursor();
 }
 
+// The example of the README, typed as it says: the screen is the README's,
+// row for row.
+TEST_F(Terminal, ReadmeExample)
+{
+    std::string readme = read_file(README_PATH);
+    size_t start = readme.find("## quindrel\n\n```\n");
+    ASSERT_NE(start, std::string::npos);
+    start = readme.find('\n', readme.find("```", start)) + 1;
+    std::istringstream block(readme.substr(start, readme.find("\n```", start) - start));
+    std::vector<std::string> want;
+    for (std::string line; std::getline(block, line);)
+        want.push_back(line);
+    ASSERT_EQ(want[0], "Quindrel for DOS");
+    want.resize(25);
+
+    for (const char *field : {"C12H23N6O3S1", "H1Cl1", "H2O1", "38.31", "6.62", "22.21", "3", "2"}) {
+        text(field);
+        keys("Enter");
+    }
+    keys("Enter Enter Enter");
+    ASSERT_TRUE(wait_for(23, "A solution has been found...")) << screen_text();
+    std::vector<std::string> r = rows();
+    for (int k = 0; k < 25; k++)
+        EXPECT_EQ(r[k], want[k]) << "row " << k + 1;
+    EXPECT_TRUE(wait_for_cursor("59,22")) << cursor();
+}
+
 TEST_F(Terminal, FormulaErrorOnRow18)
 {
     text("c1l1");
