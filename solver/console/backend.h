@@ -1,8 +1,9 @@
-// What a backend of the solver's console provides: the keyboard, taking and
-// giving back the console, and showing the page. A backend is one source
-// file written against this header alone; the screen (screen.cpp) fills the
-// page and keeps the cursor, the backend shows them. terminal.cpp is the real
-// terminal, memory_console.cpp the scripted console of the tests.
+// What a backend of the solver's console must provide, and what it shows. A
+// new backend needs this header alone: the screen (screen.cpp) writes the
+// cells and keeps the output position; the backend shows them as the page
+// and its cursor, delivers the keys, and takes and gives back the console.
+// terminal.cpp is the real terminal, memory_console.cpp the scripted console
+// of the tests.
 #pragma once
 
 // The page: 25 x 80 cells, character then attribute byte, row after row.

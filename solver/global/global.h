@@ -17,7 +17,8 @@ extern int16_t field_max_len; // 30 for the formulas, 5 for the numbers
 extern int16_t field_len;     // characters now in the field
 extern int16_t cursor_col;    // 0-based column of the edit cursor
 extern int16_t cursor_row;    // 0-based row of the field
-extern char freebase_entered, salt_entered, solvate_entered; // 'y' once left since the last new problem (F9)
+// 'y' once the field has been left since the last new problem; F9 needs all three
+extern char freebase_entered, salt_entered, solvate_entered;
 
 // Weighing the formulas.
 extern char parse_status;               // 'g' while this pass's formulas parse, 'b' after a fault
@@ -28,8 +29,8 @@ extern char freebase_text[formula_max + 1]; // the freebase formula, lower-cased
 extern char salt_text[formula_max + 1];     // the salt formula, lower-cased
 extern char solvate_text[formula_max + 1];  // the solvate formula, lower-cased
 extern float exp_c, exp_h, exp_n;           // percentages found by experiment
-extern float salt_upper, solvate_upper, salt_lower, solvate_lower; // limits of the factors
 extern float accuracy;                      // largest difference a solution may show
+extern float salt_upper, solvate_upper, salt_lower, solvate_lower; // limits of the factors
 
 // The working values of the search.
 extern float freebase_weight, salt_weight, solvate_weight; // formula weights of the components
