@@ -88,6 +88,52 @@ TEST(Terminal, CtrlCDuringEndlessOutputRestoresTheTerminal)
     EXPECT_EQ(t.screen().find("burst line"), std::string::npos) << t.screen();
 }
 
+// An interactive shell puts its own settings back after a job that a
+// signal ended, so these run under the plain shell, which does not: the
+// settings after are the program's own doing.
+struct ending {
+    const char *name;
+    const char *first_keys; // before the signal: "e" starts the endless output
+    const char *keys;       // the key that signals, or none
+    int sig;                // else a signal sent to the program
+};
+
+void PrintTo(const ending &e, std::ostream *os)
+{
+    *os << e.name;
+}
+
+class EndingSignal : public testing::TestWithParam<ending> {};
+
+TEST_P(EndingSignal, RestoresTheTerminalItself)
+{
+    const ending &e = GetParam();
+    terminal t(demo, "", utf8);
+    ASSERT_TRUE(t.wait_for("console demo")) << t.screen();
+    if (*e.first_keys != '\0') {
+        t.keys(e.first_keys);
+        ASSERT_TRUE(t.wait_for("burst line")) << t.screen();
+    }
+    int sig = e.sig;
+    if (e.keys != nullptr) {
+        t.keys(e.keys);
+    } else {
+        pid_t pid = t.program();
+        ASSERT_GT(pid, 0);
+        kill(pid, sig);
+    }
+    EXPECT_EQ(t.exit_status(), 128 + sig);
+    EXPECT_TRUE(t.tty_restored()) << t.tty_before() << "\n" << t.tty_after();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, EndingSignal,
+    testing::Values(ending{"CtrlC", "", "C-c", SIGINT}, ending{"CtrlCDuringEndlessOutput", "e", "C-c", SIGINT},
+                    ending{"CtrlBackslash", "", "C-\\", SIGQUIT}, ending{"Term", "", nullptr, SIGTERM},
+                    ending{"TermDuringEndlessOutput", "e", nullptr, SIGTERM},
+                    ending{"Hangup", "", nullptr, SIGHUP}),
+    [](const testing::TestParamInfo<ending> &info) { return std::string(info.param.name); });
+
 TEST(Terminal, QuitProgramEndsWithStatus0)
 {
     Tmux t;

@@ -132,7 +132,7 @@ terminal::terminal(const char *path, const std::string &args, const terminal_set
     script << "cd " << shell_word(dir_) << " || exit 1\n"
            << "echo " << shell_line << "\n"
            << "stty -g > before\n"
-           << "trap : INT\n"
+           << "trap : INT QUIT\n"
            << "sh -c 'echo $$ > pid; exec \"$@\"' sh " << program_command(path) << " " << args << "\n"
            << "echo $? > status.new\n"
            << "stty -g > after\n"
