@@ -18,8 +18,8 @@ const char *demo = CONSOLE_DEMO;
 const terminal_setup utf8 = {80, 25, {"LC_ALL=C.UTF-8"}};
 
 // An interactive bash, 80 x 25, a UTF-8 locale.
-struct Tmux : terminal {
-    Tmux() : terminal(terminal::interactive_shell, utf8) {}
+struct Shell : terminal {
+    Shell() : terminal(terminal::interactive_shell, utf8) {}
 
     // The shell's terminal settings, written to a file.
     std::string stty(const std::string &name)
@@ -45,7 +45,7 @@ struct Tmux : terminal {
 
 TEST(Terminal, DrawsGlyphsReadsKeysAndRestoresTheTerminalOnCtrlC)
 {
-    Tmux t;
+    Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
     std::string before = t.stty("before");
     t.start_demo();
@@ -77,7 +77,7 @@ TEST(Terminal, DrawsGlyphsReadsKeysAndRestoresTheTerminalOnCtrlC)
 // Ctrl-C is served also while the program writes and never reads a key.
 TEST(Terminal, CtrlCDuringEndlessOutputRestoresTheTerminal)
 {
-    Tmux t;
+    Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
     std::string before = t.stty("before");
     t.start_demo();
@@ -94,8 +94,8 @@ TEST(Terminal, CtrlCDuringEndlessOutputRestoresTheTerminal)
 struct ending {
     const char *name;
     const char *first_keys; // before the signal: "e" starts the endless output
-    const char *keys;       // the key that signals, or none
-    int sig;                // else a signal sent to the program
+    const char *keys;       // the key that signals, or none: the signal is sent
+    int sig;
 };
 
 void PrintTo(const ending &e, std::ostream *os)
@@ -114,15 +114,14 @@ TEST_P(EndingSignal, RestoresTheTerminalItself)
         t.keys(e.first_keys);
         ASSERT_TRUE(t.wait_for("burst line")) << t.screen();
     }
-    int sig = e.sig;
     if (e.keys != nullptr) {
         t.keys(e.keys);
     } else {
         pid_t pid = t.program();
         ASSERT_GT(pid, 0);
-        kill(pid, sig);
+        kill(pid, e.sig);
     }
-    EXPECT_EQ(t.exit_status(), 128 + sig);
+    EXPECT_EQ(t.exit_status(), 128 + e.sig);
     EXPECT_TRUE(t.tty_restored()) << t.tty_before() << "\n" << t.tty_after();
 }
 
@@ -136,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Terminal, QuitProgramEndsWithStatus0)
 {
-    Tmux t;
+    Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
     std::string before = t.stty("before");
     t.start_demo();
@@ -147,11 +146,11 @@ TEST(Terminal, QuitProgramEndsWithStatus0)
 
 TEST(Terminal, LongBurstIsSentAsFewFrames)
 {
-    Tmux t;
+    Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
     t.start_demo();
     std::string log = t.dir() + "/sent";
-    t.tmux({"pipe-pane", "-t", "test", "-o", "cat > " + shell_quoted(log)});
+    t.tmux({"pipe-pane", "-t", "test", "-o", "cat > " + shell_word(log)});
     t.keys("b");
     EXPECT_TRUE(t.wait_for("burst line 199999")) << t.screen();
     t.keys("q");
@@ -165,7 +164,7 @@ TEST(Terminal, LongBurstIsSentAsFewFrames)
 
 TEST(Terminal, SmallWindowShowsANoticeAndTheScreenComesBack)
 {
-    Tmux t;
+    Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
     t.start_demo();
     t.keys("x");
@@ -184,7 +183,7 @@ TEST(Terminal, SmallWindowShowsANoticeAndTheScreenComesBack)
 
 TEST(Terminal, CtrlZRestoresTheTerminalAndFgRedraws)
 {
-    Tmux t;
+    Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
     std::string before = t.stty("before");
     t.start_demo();
@@ -205,7 +204,7 @@ TEST(Terminal, CtrlZRestoresTheTerminalAndFgRedraws)
 
 TEST(Terminal, UnusableTerminalIsOneLineAndStatus1)
 {
-    Tmux t;
+    Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
     t.line("TERM=no-such-terminal " + program_command(demo) + "; echo EXIT=$?");
     EXPECT_TRUE(t.wait_for("console_demo: terminal type \"no-such-terminal\" is unknown to terminfo\nEXIT=1"))
@@ -222,7 +221,7 @@ TEST(Terminal, InputNotATerminalIsOneLineAndStatus1)
 
 TEST(Terminal, ColoursAndWithoutUtf8AsciiStandIns)
 {
-    Tmux t;
+    Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
     t.start_demo();
     std::string s = t.tmux({"capture-pane", "-e", "-p", "-t", "test"});
@@ -244,7 +243,7 @@ TEST(Terminal, ColoursAndWithoutUtf8AsciiStandIns)
 
 TEST(Terminal, SigtermRestoresTheTerminal)
 {
-    Tmux t;
+    Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
     std::string before = t.stty("before");
     t.start_demo();
@@ -260,7 +259,7 @@ TEST(Terminal, SigtermRestoresTheTerminal)
 TEST(Terminal, EndsWhenTheTerminalGoesAway)
 {
     for (const char *prefix : {"", "trap '' HUP; "}) {
-        Tmux t;
+        Shell t;
         ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
         t.line(std::string(prefix) + "clear");
         t.start_demo();

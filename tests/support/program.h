@@ -15,7 +15,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -23,35 +22,20 @@
 #include <string>
 #include <vector>
 
+#include "shell.h"
+
 #ifndef PROGRAM_LAUNCHER
 #define PROGRAM_LAUNCHER // the benchmarks: native only
 #endif
 
-// The words that start the program at path, launcher first, then args;
-// nullptr-ended, for execvp.
-inline std::vector<const char *> program_argv(const char *path, const std::vector<const char *> &args = {})
+// The words that start the program at path, launcher first; nullptr-ended,
+// for execvp.
+inline std::vector<const char *> program_argv(const char *path)
 {
     std::vector<const char *> argv = {PROGRAM_LAUNCHER};
     argv.push_back(path);
-    argv.insert(argv.end(), args.begin(), args.end());
     argv.push_back(nullptr);
     return argv;
-}
-
-// s as one word of a shell command line; quoted only when it has to be.
-inline std::string shell_word(const std::string &s)
-{
-    bool plain = !s.empty();
-    for (char ch : s)
-        if (!(isalnum((unsigned char)ch) || ch == '/' || ch == '.' || ch == '_' || ch == '-' || ch == '+' ||
-              ch == ',' || ch == ':' || ch == '='))
-            plain = false;
-    if (plain)
-        return s;
-    std::string q = "'";
-    for (char ch : s)
-        q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return q + "'";
 }
 
 // The program at path as the start of a shell command line.
