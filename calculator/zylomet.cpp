@@ -209,7 +209,6 @@ int result_text(char *out, int size, const char *formula, weighing w)
 // ---- the console ----
 
 static const char formula_prompt[] = "\n    Enter a chemical formula.\n\n    ";
-static const char continue_prompt[] = "\n    Hit any key to continue; hit Q to quit.\n";
 
 #ifndef _WIN32
 // The bytes of an escape sequence follow its Esc at once; a lone Esc is a
@@ -628,6 +627,7 @@ int run_calculator()
         "\n    This program is easiest to use with shift \n    lock on, using shift for lowercase.",
         "\n\n    Sample formulas:  H2O, C6H12O6, H2(CO2)3, Fe.\n\n",
     };
+    static const char continue_prompt[] = "\n    Hit any key to continue; hit Q to quit.\n";
 
     start_console();
     clear_terminal();
