@@ -8,7 +8,8 @@
 // The console: when standard input is a terminal the formula is read with
 // GNU readline and the continue key in non-canonical mode without echo;
 // otherwise both come straight from the input bytes. The screen is cleared
-// only when standard output is a terminal.
+// only when standard output is a terminal. On Windows the console's own line
+// input reads the formula (windows_console.cpp).
 #include "evaluator.h"
 
 #include <errno.h>
