@@ -185,11 +185,17 @@ static void take_event(const INPUT_RECORD &r)
         frame();
         return;
     }
-    if (r.EventType != KEY_EVENT || !r.Event.KeyEvent.bKeyDown || too_small)
+    if (r.EventType != KEY_EVENT || too_small)
         return; // keys typed blind, with the screen not shown, are dropped
     const KEY_EVENT_RECORD &k = r.Event.KeyEvent;
-    key_codes c = decode_console_key(k.wVirtualKeyCode, k.uChar.UnicodeChar,
-                                     modifiers(k.dwControlKeyState));
+    // A character typed as Alt and its number on the keypad comes with the
+    // release of Alt; any other release is no key.
+    bool alt_number = !k.bKeyDown && k.wVirtualKeyCode == VK_MENU && k.uChar.UnicodeChar != 0;
+    if (!k.bKeyDown && !alt_number)
+        return;
+    key_codes c = alt_number ? decode_console_key(0, k.uChar.UnicodeChar, 0)
+                             : decode_console_key(k.wVirtualKeyCode, k.uChar.UnicodeChar,
+                                                  modifiers(k.dwControlKeyState));
     if (codes_head == codes_len)
         codes_head = codes_len = 0;
     for (int rep = 0; rep < k.wRepeatCount && codes_len + c.n <= (int)sizeof codes; rep++)
