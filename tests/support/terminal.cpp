@@ -215,7 +215,10 @@ void terminal::resize(int cols, int rows)
     tmux({"resize-window", "-t", "test", "-x", std::to_string(cols), "-y", std::to_string(rows)});
 }
 
-std::vector<std::string> terminal::rows() { return trimmed_lines(tmux({"capture-pane", "-p", "-t", "test"})); }
+std::vector<std::string> terminal::rows()
+{
+    return trimmed_lines(tmux({"capture-pane", "-p", "-t", "test"}));
+}
 
 std::string terminal::screen() { return joined(rows()); }
 
