@@ -3,35 +3,45 @@
 #   ./build.sh run zylomet     build, then start the molecular weight calculator
 #   ./build.sh run quindrel    build, then start the CHN solver
 #   ./build.sh test            build, then run every test
+#   ./build.sh test-clang      the same tests, built with clang++
 #   ./build.sh sanitize        the tests again, built with ASan and UBSan
 #   ./build.sh fuzz            a short run of the fuzz targets (clang)
 #   ./build.sh bench           build and run the benchmarks
+#   ./build.sh package         the Debian package, checked with lintian
+# WERROR=ON turns compiler warnings into errors (CI); JOBS=N sets the
+# parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")"
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-# Debian packages the build and the tests need; installed when missing.
-packages=(cmake make pkg-config g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
-          libncurses-dev libreadline-dev ncurses-bin tmux man-db)
+# Debian packages, by what asks for them; each command installs the lists it
+# needs when something is missing.
+build_packages=(cmake make pkg-config g++ libncurses-dev libreadline-dev)
+test_packages=(libgtest-dev libbenchmark-dev tmux ncurses-bin man-db)
+clang_packages=(clang libclang-rt-14-dev)
+package_packages=(dpkg-dev file lintian)
 
-deps() {
-    local missing=() p
-    for p in "${packages[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+deps() { # package names
+    local missing=() p state
+    for p in "$@"; do
+        # Installed for some architecture, though perhaps with its triggers
+        # still to run while another install goes on.
+        state=$(dpkg-query -W -f='${db:Status-Status}\n' "$p" 2>/dev/null) || true
+        grep -qx 'installed\|triggers-pending\|triggers-awaited' <<<"$state" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     local sudo=
     [ "$(id -u)" -eq 0 ] || sudo=sudo
     echo "installing: ${missing[*]}" >&2
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >&2
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" >&2
 }
 
 configure() { # dir, extra cmake arguments
     local dir=$1
     shift
-    cmake -S . -B "$dir" "$@" >/dev/null
+    cmake -S . -B "$dir" -DWERROR="${WERROR:-OFF}" "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
 }
 
@@ -53,41 +63,61 @@ run)
     zylomet|quindrel) ;;
     *) echo "usage: ./build.sh run zylomet|quindrel" >&2; exit 2 ;;
     esac
-    deps
-    cmake -S . -B build >/dev/null
+    deps "${build_packages[@]}"
+    cmake -S . -B build -DWERROR="${WERROR:-OFF}" >/dev/null
     cmake --build build -j "$jobs" --target "$2" >/dev/null
     exec "build/$2"
     ;;
 test)
-    deps
+    deps "${build_packages[@]}" "${test_packages[@]}"
     # Explicit, since a "run" before may have left them off in the cache.
     configure build -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON
     ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
     ;;
+test-clang)
+    deps "${build_packages[@]}" "${test_packages[@]}" "${clang_packages[@]}"
+    configure build-clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON
+    ctest --test-dir build-clang --output-on-failure --no-tests=error -j "$jobs"
+    ;;
 sanitize)
-    deps
+    deps "${build_packages[@]}" "${test_packages[@]}"
     configure build-sanitize -DSANITIZE=ON -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
     ;;
 fuzz)
-    deps
+    deps "${build_packages[@]}" "${test_packages[@]}" "${clang_packages[@]}"
     # clang and libFuzzer. Each target runs briefly over its corpus; what it
     # finds new stays in build-fuzz/, a crash stops the run with its input
-    # saved there.
-    cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DBUILD_FUZZERS=ON \
-          -DBUILD_BENCHMARKS=OFF >/dev/null
+    # saved there. The fuzz targets live beside the tests.
+    cmake -S . -B build-fuzz -DWERROR="${WERROR:-OFF}" -DCMAKE_CXX_COMPILER=clang++ \
+          -DBUILD_FUZZERS=ON -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF >/dev/null
     cmake --build build-fuzz -j "$jobs" --target fuzz_evaluator keys_fuzz
     fuzz_run fuzz_evaluator tests/calculator/fuzz_corpus
     fuzz_run keys_fuzz tests/console/fuzz_corpus
     ;;
 bench)
-    deps
+    deps "${build_packages[@]}" libbenchmark-dev
     configure build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON
     find build-release/bench -type f -name 'bench_*' -perm -u+x | sort | while read -r b; do "$b"; done
     ;;
+package)
+    deps "${build_packages[@]}" "${package_packages[@]}"
+    # Debian's own compiler and linker flags, hardening included; a build
+    # of its own, installed under /usr, without the tests.
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    rm -f build-package/*.deb
+    configure build-package -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+        -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF \
+        -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+        -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+    (cd build-package && cpack -G DEB >/dev/null)
+    deb=$(echo build-package/*.deb)
+    lintian --fail-on error,warning "$deb"
+    echo "$deb: lintian reports no error and no warning"
+    ;;
 *)
-    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,/^[^#]/ s/^# \{0,1\}//p' "$0" >&2
     exit 2
     ;;
 esac

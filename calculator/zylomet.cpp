@@ -204,7 +204,6 @@ int result_text(char *out, int size, const char *formula, weighing w)
 // ---- the console ----
 
 static const char formula_prompt[] = "\n    Enter a chemical formula.\n\n    ";
-static const char continue_prompt[] = "\n    Hit any key to continue; hit Q to quit.\n";
 
 // The bytes of an escape sequence follow its Esc at once; a lone Esc is a
 // key of its own.
@@ -551,8 +550,7 @@ void f()
     fputs(text, stdout);
 }
 
-#ifndef ZYLOMET_NO_MAIN
-int main()
+int run_calculator()
 {
     static const char *const welcome[] = {
         "    WELCOME TO ZYLOMET, THE MOLECULAR WEIGHT CALCULATOR.\n\n",
@@ -562,6 +560,7 @@ int main()
         "\n    This program is easiest to use with shift \n    lock on, using shift for lowercase.",
         "\n\n    Sample formulas:  H2O, C6H12O6, H2(CO2)3, Fe.\n\n",
     };
+    static const char continue_prompt[] = "\n    Hit any key to continue; hit Q to quit.\n";
 
     start_console();
     clear_terminal();
@@ -579,4 +578,3 @@ int main()
     }
     leave(0);
 }
-#endif

@@ -1,6 +1,7 @@
 #include "parser.h"
 
-#include "console/console.h"
+#include "console.h"
+#include "global.h"
 
 #include <charconv>
 #include <cstring>
@@ -11,9 +12,6 @@
 // different, so refuse to build.
 static_assert(std::numeric_limits<long double>::digits == 64,
               "long double must be the x87 extended format");
-
-char parse_status = 'g';
-float c_count, h_count, n_count;
 
 struct element {
     const char *symbol;

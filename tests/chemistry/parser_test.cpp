@@ -1,5 +1,6 @@
-#include "chemistry/parser.h"
-#include "console/memory.h"
+#include "global.h"
+#include "memory_console.h"
+#include "parser.h"
 #include "screen_text.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
-#include "chemistry/parser.h"
-#include "chemistry/search.h"
-#include "console/memory.h"
+#include "calculation.h"
+#include "global.h"
+#include "memory_console.h"
+#include "parser.h"
 #include "screen_text.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The fast formatting must give exactly what vsnprintf gives.
-#include "console/console.h"
-#include "console/format.h"
-#include "console/memory.h"
+#include "console.h"
+#include "format.h"
+#include "memory_console.h"
 
 #include <gtest/gtest.h>
 
