@@ -29,6 +29,7 @@ struct Shell : terminal {
     // The shell's terminal settings, written to a file.
     std::string stty(const std::string &name)
     {
+        EXPECT_TRUE(wait_shell()) << screen();
         std::string path = dir() + "/" + name;
         line("stty -a > " + path + "; echo ok >> " + path + ".done");
         EXPECT_TRUE(wait_for_file(name + ".done", "ok")) << screen();
@@ -74,7 +75,8 @@ TEST(Terminal, DrawsGlyphsReadsKeysAndRestoresTheTerminalOnCtrlC)
     t.keys("C-c");
     std::string after = t.stty("after");
     EXPECT_EQ(after, before);
-    EXPECT_EQ(t.screen().find("console demo"), std::string::npos) << t.screen();
+    EXPECT_TRUE(t.wait_until([&] { return t.screen().find("console demo") == std::string::npos; }))
+        << t.screen();
     t.line("echo typed back");
     EXPECT_TRUE(t.wait_for("sh> echo typed back\ntyped back")) << t.screen();
 }
@@ -90,7 +92,8 @@ TEST(Terminal, CtrlCDuringEndlessOutputRestoresTheTerminal)
     EXPECT_TRUE(t.wait_for("burst line")) << t.screen();
     t.keys("C-c");
     EXPECT_EQ(t.stty("after"), before);
-    EXPECT_EQ(t.screen().find("burst line"), std::string::npos) << t.screen();
+    EXPECT_TRUE(t.wait_until([&] { return t.screen().find("burst line") == std::string::npos; }))
+        << t.screen();
 }
 
 // An interactive shell puts its own settings back after a job that a
@@ -210,6 +213,7 @@ TEST(Terminal, CtrlZRestoresTheTerminalAndFgRedraws)
         t.keys("F9");
         EXPECT_TRUE(t.wait_for("key   1: 0 67\n")) << t.screen();
         t.keys("q");
+        ASSERT_TRUE(t.wait_shell()) << t.screen();
         t.line("echo STATUS=$?"); // the shell dropped the rest of the line at the stop
         EXPECT_TRUE(t.wait_for("STATUS=0")) << t.screen();
     }

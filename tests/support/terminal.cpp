@@ -282,6 +282,11 @@ pid_t terminal::program()
     return pid;
 }
 
+bool terminal::wait_shell()
+{
+    return wait_until([&] { return terminal_foreground(shell_pid_) == shell_pid_; });
+}
+
 bool terminal::wait_reading()
 {
     pid_t pid = program();

@@ -86,6 +86,9 @@ public:
     // The program that has the terminal now: the one the shell started;
     // 0 when there is none by the deadline.
     pid_t program();
+    // Until the interactive shell has the terminal again: the program it
+    // started has ended or stopped, and can no longer take what is typed.
+    bool wait_shell();
     // Until the program waits for a key: the terminal is out of line mode
     // (the program's own mode) and the program sleeps, i.e. in its read. A
     // key typed earlier could meet the line mode and be echoed or edited
