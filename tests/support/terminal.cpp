@@ -103,12 +103,7 @@ int occurrences(const std::string &text, const std::string &part)
 // to, as the kernel shows it; 0 when unknown.
 pid_t terminal_foreground(pid_t pid)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t name_end = stat.rfind(')');
-    if (name_end == std::string::npos)
-        return 0;
-    std::istringstream fields(stat.substr(name_end + 1));
+    std::istringstream fields(process_stat(pid));
     std::string state;
     long ppid, pgrp, session, tty, tpgid = 0;
     fields >> state >> ppid >> pgrp >> session >> tty >> tpgid;
