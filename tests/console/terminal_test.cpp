@@ -21,13 +21,15 @@ const terminal_setup utf8 = {80, 25, {"LC_ALL=C.UTF-8"}};
 // UTF-8 locale.
 struct Shell : terminal {
     Shell() : terminal(terminal::interactive_shell, utf8) {}
-    explicit Shell(const std::vector<std::string> &command) : terminal(terminal::interactive_shell, utf8, command)
+    explicit Shell(const std::vector<std::string> &command)
+        : terminal(terminal::interactive_shell, utf8, command)
     {
     }
 
     // The shell's terminal settings, written to a file.
     std::string stty(const std::string &name)
     {
+        EXPECT_TRUE(wait_shell()) << screen();
         std::string path = dir() + "/" + name;
         line("stty -a > " + path + "; echo ok >> " + path + ".done");
         EXPECT_TRUE(wait_for_file(name + ".done", "ok")) << screen();
@@ -73,7 +75,8 @@ TEST(Terminal, DrawsGlyphsReadsKeysAndRestoresTheTerminalOnCtrlC)
     t.keys("C-c");
     std::string after = t.stty("after");
     EXPECT_EQ(after, before);
-    EXPECT_EQ(t.screen().find("console demo"), std::string::npos) << t.screen();
+    EXPECT_TRUE(t.wait_until([&] { return t.screen().find("console demo") == std::string::npos; }))
+        << t.screen();
     t.line("echo typed back");
     EXPECT_TRUE(t.wait_for("sh> echo typed back\ntyped back")) << t.screen();
 }
@@ -89,7 +92,8 @@ TEST(Terminal, CtrlCDuringEndlessOutputRestoresTheTerminal)
     EXPECT_TRUE(t.wait_for("burst line")) << t.screen();
     t.keys("C-c");
     EXPECT_EQ(t.stty("after"), before);
-    EXPECT_EQ(t.screen().find("burst line"), std::string::npos) << t.screen();
+    EXPECT_TRUE(t.wait_until([&] { return t.screen().find("burst line") == std::string::npos; }))
+        << t.screen();
 }
 
 // An interactive shell puts its own settings back after a job that a
@@ -131,8 +135,10 @@ TEST_P(EndingSignal, RestoresTheTerminalItself)
 
 INSTANTIATE_TEST_SUITE_P(
     Terminal, EndingSignal,
-    testing::Values(ending{"CtrlC", "", "C-c", SIGINT}, ending{"CtrlCDuringEndlessOutput", "e", "C-c", SIGINT},
-                    ending{"CtrlBackslash", "", "C-\\", SIGQUIT}, ending{"Term", "", nullptr, SIGTERM},
+    testing::Values(ending{"CtrlC", "", "C-c", SIGINT},
+                    ending{"CtrlCDuringEndlessOutput", "e", "C-c", SIGINT},
+                    ending{"CtrlBackslash", "", "C-\\", SIGQUIT},
+                    ending{"Term", "", nullptr, SIGTERM},
                     ending{"TermDuringEndlessOutput", "e", nullptr, SIGTERM},
                     ending{"Hangup", "", nullptr, SIGHUP}),
     [](const testing::TestParamInfo<ending> &info) { return std::string(info.param.name); });
@@ -207,6 +213,7 @@ TEST(Terminal, CtrlZRestoresTheTerminalAndFgRedraws)
         t.keys("F9");
         EXPECT_TRUE(t.wait_for("key   1: 0 67\n")) << t.screen();
         t.keys("q");
+        ASSERT_TRUE(t.wait_shell()) << t.screen();
         t.line("echo STATUS=$?"); // the shell dropped the rest of the line at the stop
         EXPECT_TRUE(t.wait_for("STATUS=0")) << t.screen();
     }

@@ -16,9 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -77,17 +75,31 @@ inline bool wait_until(const std::function<bool()> &check, int limit_ms)
     }
 }
 
+// The fields of /proc/pid/stat after the program's name (which may hold
+// blanks and parentheses); "" when there is no such process. Read with
+// read(): a process that ends meanwhile makes the read fail, and a stream
+// would throw.
+inline std::string process_stat(pid_t pid)
+{
+    std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return "";
+    char buf[1024];
+    ssize_t n = read(fd, buf, sizeof buf - 1);
+    close(fd);
+    std::string stat(buf, n > 0 ? n : 0);
+    size_t name_end = stat.rfind(')');
+    return name_end == std::string::npos ? "" : stat.substr(name_end + 1);
+}
+
 // The state of process pid as the kernel shows it: 'R' running, 'S'
 // sleeping in a wait, 'T' stopped, 'Z' ended but not yet reaped; 0 when
 // there is no such process.
 inline char process_state(pid_t pid)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t name_end = stat.rfind(')'); // the name may hold blanks and parentheses
-    if (name_end == std::string::npos || name_end + 2 >= stat.size())
-        return 0;
-    return stat[name_end + 2];
+    std::string fields = process_stat(pid);
+    return fields.size() > 1 ? fields[1] : 0;
 }
 
 // Bytes waiting in the pipe whose reading end is fd, and what it can hold.

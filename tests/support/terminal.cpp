@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -102,12 +103,7 @@ int occurrences(const std::string &text, const std::string &part)
 // to, as the kernel shows it; 0 when unknown.
 pid_t terminal_foreground(pid_t pid)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t name_end = stat.rfind(')');
-    if (name_end == std::string::npos)
-        return 0;
-    std::istringstream fields(stat.substr(name_end + 1));
+    std::istringstream fields(process_stat(pid));
     std::string state;
     long ppid, pgrp, session, tty, tpgid = 0;
     fields >> state >> ppid >> pgrp >> session >> tty >> tpgid;
@@ -120,8 +116,11 @@ void terminal::make_dir()
 {
     deadline_ms_ = now_ms() + terminal_life_ms;
     std::string tmpl = std::filesystem::temp_directory_path().string() + "/terminal-test-XXXXXX";
-    if (mkdtemp(tmpl.data()) != nullptr)
-        dir_ = tmpl;
+    if (mkdtemp(tmpl.data()) == nullptr) {
+        perror(tmpl.c_str());
+        abort(); // nowhere to put the server's socket
+    }
+    dir_ = tmpl;
     socket_ = dir_ + "/tmux";
 }
 
@@ -133,6 +132,8 @@ terminal::terminal(const char *path, const std::string &args, const terminal_set
     script << "cd " << shell_word(dir_) << " || exit 1\n"
            << "echo " << shell_line << "\n"
            << "stty -g > before\n"
+           // A trap, not an ignore: the program gets the signals as from a
+           // user's shell.
            << "trap : INT QUIT\n"
            << "sh -c 'echo $$ > pid; exec \"$@\"' sh " << program_command(path) << " " << args << "\n"
            << "echo $? > status.new\n"
@@ -215,7 +216,10 @@ void terminal::resize(int cols, int rows)
     tmux({"resize-window", "-t", "test", "-x", std::to_string(cols), "-y", std::to_string(rows)});
 }
 
-std::vector<std::string> terminal::rows() { return trimmed_lines(tmux({"capture-pane", "-p", "-t", "test"})); }
+std::vector<std::string> terminal::rows()
+{
+    return trimmed_lines(tmux({"capture-pane", "-p", "-t", "test"}));
+}
 
 std::string terminal::screen() { return joined(rows()); }
 
@@ -271,6 +275,11 @@ pid_t terminal::program()
         return pid > 0;
     });
     return pid;
+}
+
+bool terminal::wait_shell()
+{
+    return wait_until([&] { return terminal_foreground(shell_pid_) == shell_pid_; });
 }
 
 bool terminal::wait_reading()

@@ -30,7 +30,7 @@ public:
     // first, so that a test can see whether the program cleared it away; it
     // keeps the terminal's settings before and after the program, and the
     // program's exit status, in files; Ctrl-C and Ctrl-\ end the program,
-    // not the shell. args: shell words that follow the program, e.g. "> out.txt".
+    // not the shell. args: shell words after the program, e.g. "> out.txt".
     explicit terminal(const char *path, const std::string &args = "", const terminal_setup &setup = {});
 
     // An interactive shell with job control, its prompt "sh> ", HOME the
@@ -86,6 +86,9 @@ public:
     // The program that has the terminal now: the one the shell started;
     // 0 when there is none by the deadline.
     pid_t program();
+    // Until the interactive shell has the terminal again: the program it
+    // started has ended or stopped, and can no longer take what is typed.
+    bool wait_shell();
     // Until the program waits for a key: the terminal is out of line mode
     // (the program's own mode) and the program sleeps, i.e. in its read. A
     // key typed earlier could meet the line mode and be echoed or edited
