@@ -5,7 +5,7 @@
 #include "format.h"
 #include "global.h"
 #include "page.h"
-#include "parser.h"
+#include "component_parser.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "console.h"
 #include "global.h"
 #include "memory_console.h"
-#include "parser.h"
+#include "component_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -98,12 +98,34 @@ TEST(Format, FixedPointMatchesVsnprintf)
                              "%.61f",    "%400.1f",   "%401.1f", "C diff = %5.2f   "};
     int compared = 0;
     for (double v : table_of_doubles()) {
+#ifdef _WIN32
+        if (std::isnan(v) && std::signbit(v))
+            continue; // its C library prints "nan": see NonFiniteAsOnEverySystem
+#endif
         for (const char *f : formats) {
             ASSERT_EQ(fast(1024, f, v), libc(1024, f, v)) << f << " of " << v;
             compared++;
         }
     }
     EXPECT_GT(compared, 1000000);
+}
+
+// Fixed texts, the same on every system, where C libraries differ.
+TEST(Format, NonFiniteAsOnEverySystem)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct {
+        const char *format;
+        double value;
+        const char *text;
+    } cases[] = {
+        {"%f", -nan, "-nan|4"},     {"%5.1f", -nan, " -nan|5"}, {"%6.2f%%", -nan, "  -nan%|7"},
+        {"%.0f", -nan, "-nan|4"},   {"%8.2f", nan, "     nan|8"}, {"%f", inf, "inf|3"},
+        {"%5.2f", -inf, " -inf|5"}, {"%3f", -nan, "-nan|4"},   {"%10.3f", -inf, "      -inf|10"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fast(1024, c.format, c.value), c.text) << c.format << " of " << c.value;
 }
 
 TEST(Format, IntegersStringsAndPercent)
@@ -124,9 +146,13 @@ TEST(Format, IntegersStringsAndPercent)
     for (const char *s : strings)
         for (const char *f : string_formats)
             EXPECT_EQ(fast(1024, f, s), libc(1024, f, s)) << f << " of \"" << s << "\"";
-    const char *null_string = nullptr; // no caller does it; the C library's text for it
-    for (const char *f : {"%s", "%.3s", "%.6s", "%8s", "%8.2s"})
-        EXPECT_EQ(fast(1024, f, null_string), libc(1024, f, null_string)) << f;
+    // No caller does it; the text glibc gives for it, fixed here since other
+    // C libraries cut "(null)" short instead.
+    const char *null_string = nullptr;
+    const char *null_texts[][2] = {
+        {"%s", "(null)|6"}, {"%.3s", "|0"}, {"%.6s", "(null)|6"}, {"%8s", "  (null)|8"}, {"%8.2s", "        |8"}};
+    for (const auto &t : null_texts)
+        EXPECT_EQ(fast(1024, t[0], null_string), t[1]) << t[0];
     EXPECT_EQ(fast(1024, "100%%"), "100%|4");
     EXPECT_EQ(fast(1024, "%%%d%%%s%%", 5, "x"), libc(1024, "%%%d%%%s%%", 5, "x"));
     EXPECT_EQ(fast(1024, ""), "|0");
