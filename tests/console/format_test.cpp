@@ -268,6 +268,10 @@ TEST(Format, ConstantFormatsWriteWhatVsnprintfGives)
     mem_reset();
     int compared = 0;
     for (double v : table_of_doubles()) {
+#ifdef _WIN32
+        if (std::isnan(v))
+            continue; // its C library prints "nan" for -v too: see NonFiniteAsOnEverySystem
+#endif
         SCOPED_TRACE(v);
         // The trial display, where the search writes it.
         ASSERT_TRUE(writes_as_vsnprintf<"Salt factor = %5.1f     ">(1, 14, v));
