@@ -1,22 +1,18 @@
 #include "calculation.h"
 
 #include "console.h"
+#include "ext.h"
 #include "global.h"
 #include "page.h"
 #include "parser.h"
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "long double must be the x87 extended format");
-
-// Every expression is evaluated in x87 extended precision from the float
-// variables and double constants, in the order written; a stored value is
-// rounded to float at once, a printed one to double. The rounding is part of
-// the results (the factors drift off exact tenths over long ranges).
-typedef long double ext;
+// Every expression is evaluated in `ext` from the float variables and
+// double constants, in the order written (see ext.h). The rounding
+// is part of the results: the factors drift off exact tenths over long
+// ranges.
 
 static const double step = 0.1;
 static const double slack = 0.05; // lets an upper limit itself be reached

@@ -1,4 +1,5 @@
 #include "calculation.h"
+#include "ext.h"
 #include "global.h"
 #include "memory_console.h"
 #include "parser.h"
@@ -24,7 +25,6 @@ void keep_shown_screens()
     memcpy(shown, TextScreen, sizeof shown);
 }
 
-typedef long double ext;
 const float inf = std::numeric_limits<float>::infinity();
 const float nan_ = std::numeric_limits<float>::quiet_NaN();
 const char found[] = "A solution has been found...";
