@@ -24,6 +24,7 @@ void keep_shown_screens()
     memcpy(shown_before, shown, sizeof shown);
     memcpy(shown, TextScreen, sizeof shown);
 }
+
 const float inf = std::numeric_limits<float>::infinity();
 const float nan_ = std::numeric_limits<float>::quiet_NaN();
 const char found[] = "A solution has been found...";
