@@ -14,11 +14,13 @@ static int polls;
 static int writes;
 void (*mem_end_hook)(int status);
 void (*mem_wrote_hook)();
+void (*mem_poll_hook)();
 
 void mem_reset()
 {
     mem_end_hook = nullptr;
     mem_wrote_hook = nullptr;
+    mem_poll_hook = nullptr;
     clrscr();
     script_head = script_tail = 0;
     held_polls = 0;
@@ -67,6 +69,8 @@ int getch()
 int key_waiting()
 {
     polls++;
+    if (mem_poll_hook)
+        mem_poll_hook();
     if (held_polls > 0) {
         held_polls--;
         return 0;

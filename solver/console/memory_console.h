@@ -18,6 +18,8 @@ int mem_polls();
 int mem_writes();
 // Called by console_wrote with the screen as the write left it.
 extern void (*mem_wrote_hook)();
+// Called by key_waiting before it answers, with the screen as it stands.
+extern void (*mem_poll_hook)();
 
 // Called by console_exit (status) and by getch when the script has run dry
 // (mem_out_of_keys). A test may throw from it to get control back; when it
