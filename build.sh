@@ -3,6 +3,8 @@
 #   ./build.sh run zylomet     build, then start the molecular weight calculator
 #   ./build.sh run quindrel    build, then start the CHN solver
 #   ./build.sh test            build, then run every test
+#   ./build.sh test-soft       every test again, with the software extended type
+#   ./build.sh test-aarch64    every test of an arm64 cross build, run under qemu
 #   ./build.sh sanitize        the tests again, built with ASan and UBSan
 #   ./build.sh fuzz            a short run of the fuzz targets (clang)
 #   ./build.sh bench           build and run the benchmarks
@@ -14,18 +16,35 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # Debian packages the build and the tests need; installed when missing.
 packages=(cmake make pkg-config g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
           libncurses-dev libreadline-dev ncurses-bin tmux man-db)
+# and for the arm64 build: the cross compiler, the emulator (without its
+# recommended binfmt registration: CTest calls it by name) and the arm64
+# libraries the programs and the tests link.
+cross_packages=(g++-aarch64-linux-gnu qemu-user
+                libncurses-dev:arm64 libreadline-dev:arm64 libgtest-dev:arm64)
 
-deps() {
-    local missing=() p
-    for p in "${packages[@]}"; do
+sudo=
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+apt_get() { DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 "$@"; }
+
+install_missing() { # apt-get install options..., --, packages...
+    local options=() missing=() p
+    while [ "$1" != -- ]; do options+=("$1"); shift; done
+    shift
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    local sudo=
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
     echo "installing: ${missing[*]}" >&2
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >&2
+    apt_get update -qq
+    apt_get install -y -qq "${options[@]}" "${missing[@]}" >&2
+}
+
+deps() { install_missing -- "${packages[@]}"; }
+
+cross_deps() {
+    deps
+    dpkg --print-foreign-architectures | grep -qx arm64 || $sudo dpkg --add-architecture arm64
+    install_missing --no-install-recommends -- "${cross_packages[@]}"
 }
 
 configure() { # dir, extra cmake arguments
@@ -64,6 +83,17 @@ test)
     configure build -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON
     ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
     ;;
+test-soft)
+    deps
+    configure build-soft -DSOFT_EXTENDED=ON -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON
+    ctest --test-dir build-soft --output-on-failure --no-tests=error -j "$jobs"
+    ;;
+test-aarch64)
+    cross_deps
+    configure build-aarch64 --toolchain cmake/aarch64-linux-gnu.cmake \
+              -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF
+    ctest --test-dir build-aarch64 --output-on-failure --no-tests=error -j "$jobs"
+    ;;
 sanitize)
     deps
     configure build-sanitize -DSANITIZE=ON -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF
@@ -87,7 +117,7 @@ bench)
     find build-release/bench -type f -name 'bench_*' -perm -u+x | sort | while read -r b; do "$b"; done
     ;;
 *)
-    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
     ;;
 esac
