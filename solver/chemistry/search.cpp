@@ -1,21 +1,17 @@
 #include "search.h"
 
+#include "chemistry/ext.h"
 #include "chemistry/parser.h"
 #include "console/console.h"
 #include "form/quit.h"
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "long double must be the x87 extended format");
-
-// Every expression is evaluated in x87 extended precision from the float
-// variables and double constants, in the order written; a stored value is
-// rounded to float at once, a printed one to double. The rounding is part of
-// the results (the factors drift off exact tenths over long ranges).
-typedef long double ext;
+// Every expression is evaluated in `ext` from the float variables and
+// double constants, in the order written (see chemistry/ext.h). The rounding
+// is part of the results: the factors drift off exact tenths over long
+// ranges.
 
 char freebase_text[formula_max + 1];
 char salt_text[formula_max + 1];

@@ -1,3 +1,4 @@
+#include "chemistry/ext.h"
 #include "chemistry/parser.h"
 #include "console/memory.h"
 #include "screen_text.h"
@@ -22,11 +23,11 @@ const double weights[16] = {12.01115, 1.00797, 14.0067, 15.9994, 32.064, 18.9984
 // order, rounded once to float.
 float reference_weight(const std::map<std::string, float> &counts)
 {
-    long double sum = 0;
+    ext sum = 0;
     for (int e = 0; e < 16; e++) {
         auto it = counts.find(symbols[e]);
         float count = it == counts.end() ? 0.0f : it->second;
-        sum += (long double)count * (long double)weights[e];
+        sum += (ext)count * (ext)weights[e];
     }
     return (float)sum;
 }

@@ -1,3 +1,4 @@
+#include "chemistry/ext.h"
 #include "chemistry/parser.h"
 #include "chemistry/search.h"
 #include "console/memory.h"
@@ -31,7 +32,6 @@ extern "C" void __wrap__Z6clrscrv()
 
 namespace {
 
-typedef long double ext;
 const float inf = std::numeric_limits<float>::infinity();
 const float nan_ = std::numeric_limits<float>::quiet_NaN();
 const char found[] = "A solution has been found...";

@@ -1,4 +1,5 @@
 // The fast formatting must give exactly what vsnprintf gives.
+#include "chemistry/ext.h"
 #include "console/console.h"
 #include "console/format.h"
 #include "console/memory.h"
@@ -82,7 +83,7 @@ std::vector<double> table_of_doubles()
     // Floats near tenths, as the factors drift off them.
     float f = -100;
     for (int k = 0; k < 3000; k++)
-        v.push_back(f = (float)((long double)f + 0.1));
+        v.push_back(f = (float)((ext)f + 0.1));
     return v;
 }
 
