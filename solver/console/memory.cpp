@@ -10,7 +10,9 @@ static int script_head;
 static int script_tail;
 static int held_polls;
 static int polls;
+static int writes;
 void (*mem_end_hook)(int status);
+void (*mem_wrote_hook)();
 
 void mem_reset()
 {
@@ -20,7 +22,9 @@ void mem_reset()
     script_head = script_tail = 0;
     held_polls = 0;
     polls = 0;
+    writes = 0;
     mem_end_hook = nullptr;
+    mem_wrote_hook = nullptr;
 }
 
 void mem_type_key(int code)
@@ -44,6 +48,7 @@ void mem_type_ext(int scan)
 int mem_keys_left() { return script_tail - script_head; }
 void mem_hold_keys(int n) { held_polls = n; }
 int mem_polls() { return polls; }
+int mem_writes() { return writes; }
 
 static void end(int status)
 {
@@ -71,7 +76,12 @@ int key_waiting()
 }
 
 void console_start() {}
-void console_wrote() {}
+void console_wrote()
+{
+    writes++;
+    if (mem_wrote_hook)
+        mem_wrote_hook();
+}
 
 void console_exit(int status)
 {
