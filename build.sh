@@ -17,9 +17,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 packages=(cmake make pkg-config g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
           libncurses-dev libreadline-dev ncurses-bin tmux man-db)
 # and for the arm64 build: the cross compiler, the emulator (without its
-# recommended binfmt registration: CTest calls it by name) and the arm64
-# libraries the programs and the tests link.
-cross_packages=(g++-aarch64-linux-gnu qemu-user
+# recommended binfmt registration: CTest calls it by name), the arm64
+# libraries the programs and the tests link, and the arm64 C++ run-time
+# library that the emulated programs load.
+cross_packages=(g++-aarch64-linux-gnu qemu-user libstdc++6:arm64
                 libncurses-dev:arm64 libreadline-dev:arm64 libgtest-dev:arm64)
 
 sudo=

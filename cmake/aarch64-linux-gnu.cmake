@@ -16,7 +16,9 @@ set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 
-# The cross compiler's own C and C++ run-time libraries live under
-# /usr/aarch64-linux-gnu, so the emulator looks there first; the rest of the
-# arm64 libraries it finds in the multiarch folders.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# The emulator takes the dynamic loader, the C library and libstdc++ from the
+# arm64 packages (libc6:arm64, libstdc++6:arm64), like every other library.
+# Not -L /usr/aarch64-linux-gnu: there the loader is the cross compiler's
+# copy of another glibc release than the arm64 libc.so.6 that it then loads
+# from the multiarch folder, and a fork in the emulated program hangs.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)
