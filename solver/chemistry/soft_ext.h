@@ -8,7 +8,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 struct soft_ext {
     uint64_t m;  // significand, bit 63 the integer bit
@@ -62,10 +61,11 @@ inline unpacked unpack(soft_ext a)
 
 // Rounding: `rest` is what lies below the last kept bit, as a fraction of
 // 2^64 of it. Only its comparison with one half and whether it is zero
-// matter, so a caller may keep less than all of it.
-inline bool round_up(uint64_t kept, uint64_t rest)
+// matter, so a caller may keep less than all of it. No branch: which way
+// it goes is as good as random.
+inline uint64_t round_up(uint64_t kept, uint64_t rest)
 {
-    return rest > top || (rest == top && (kept & 1));
+    return (uint64_t)(rest > top) | ((uint64_t)(rest == top) & kept);
 }
 
 // Results beyond the largest finite value or below the smallest normal.
@@ -87,7 +87,9 @@ inline bool round_up(uint64_t kept, uint64_t rest)
 inline soft_ext pack(uint16_t sign, int exp, uint64_t hi, uint64_t lo)
 {
     if (exp >= 1 && exp < exp_max) {
-        if (round_up(hi, lo) && ++hi == 0) {
+        uint64_t up = round_up(hi, lo);
+        hi += up;
+        if (hi < up) {
             hi = top; // carried out: up an exponent, to infinity past the largest
             exp++;
         }
@@ -158,7 +160,7 @@ inline soft_ext propagate(soft_ext a, soft_ext b)
 inline bool ordinary(soft_ext a) { return (unsigned)(exponent(a) - 1) < exp_max - 1 || (exponent(a) == 0 && a.m != 0); }
 
 // a + b or, with `flip` the sign bit, a - b; a NaN keeps its sign either way.
-inline soft_ext add(soft_ext a, soft_ext b, uint16_t flip)
+[[gnu::noinline]] inline soft_ext add_general(soft_ext a, soft_ext b, uint16_t flip)
 {
     if (!ordinary(a) || !ordinary(b)) {
         if (is_nan(a) || is_nan(b))
@@ -187,7 +189,54 @@ inline soft_ext add(soft_ext a, soft_ext b, uint16_t flip)
     return pack_wide(sign(a), x.exp + 1, wa - wb);
 }
 
-inline soft_ext mul(soft_ext a, soft_ext b)
+inline bool normal(soft_ext a) { return (unsigned)(exponent(a) - 1) < exp_max - 1; }
+
+// The common case of a sum: two normal operands less than 64 places apart,
+// whose exact sum fits two words.
+inline soft_ext add(soft_ext a, soft_ext b, uint16_t flip)
+{
+    if (!normal(a) || !normal(b)) {
+        // a zero beside a normal value, as counts of 0 make, is frequent
+        if (is_zero(b) && normal(a))
+            return a;
+        if (is_zero(a) && normal(b))
+            return soft_ext(b.m, b.se ^ flip);
+        return add_general(a, b, flip);
+    }
+    int d = exponent(a) - exponent(b);
+    if (d < 0 || (d == 0 && a.m < b.m)) {
+        soft_ext t = a;
+        a = soft_ext(b.m, b.se ^ flip);
+        b = soft_ext(t.m, t.se ^ flip);
+        d = -d;
+    }
+    if (d >= 64)
+        return add_general(a, b, flip);
+    uint16_t s = sign(a);
+    int exp = exponent(a);
+    uint64_t hi_b = b.m >> d, lo = d == 0 ? 0 : b.m << (64 - d);
+    if (((a.se ^ b.se ^ flip) & 0x8000) == 0) {
+        uint64_t hi = a.m + hi_b;
+        uint64_t carry = hi < a.m; // then one place down, without a branch
+        lo = (hi & carry) << 63 | lo >> carry | (lo & carry);
+        hi = carry << 63 | hi >> carry;
+        return pack(s, exp + (int)carry, hi, lo);
+    }
+    uint64_t hi = a.m - hi_b - (lo != 0);
+    lo = 0 - lo;
+    if (hi == 0) {
+        if (lo == 0)
+            return make(0, 0, 0); // an exact zero difference is +0
+        hi = lo;
+        lo = 0;
+        exp -= 64;
+    }
+    int shift = std::countl_zero(hi);
+    hi = hi << shift | lo >> 1 >> (63 - shift);
+    return pack(s, exp - shift, hi, lo << shift);
+}
+
+[[gnu::noinline]] inline soft_ext mul_general(soft_ext a, soft_ext b)
 {
     if (!ordinary(a) || !ordinary(b))
         return mul_special(a, b);
@@ -195,10 +244,31 @@ inline soft_ext mul(soft_ext a, soft_ext b)
     return pack_wide(sign(a) ^ sign(b), x.exp + y.exp - bias + 1, (u128)x.m * y.m);
 }
 
+inline soft_ext mul(soft_ext a, soft_ext b)
+{
+    if (!normal(a) || !normal(b)) {
+        if ((is_zero(a) && normal(b)) || (is_zero(b) && normal(a)))
+            return make(sign(a) ^ sign(b), 0, 0);
+        return mul_general(a, b);
+    }
+    u128 p = (u128)a.m * b.m;
+    uint64_t hi = (uint64_t)(p >> 64), lo = (uint64_t)p;
+    int exp = exponent(a) + exponent(b) - bias + 1;
+    if (!(hi & top)) {
+        hi = hi << 1 | lo >> 63;
+        lo <<= 1;
+        exp--;
+    }
+    return pack(sign(a) ^ sign(b), exp, hi, lo);
+}
+
 inline soft_ext div(soft_ext a, soft_ext b)
 {
-    if (!ordinary(a) || !ordinary(b))
+    if (!ordinary(a) || !ordinary(b)) {
+        if (is_zero(a) && normal(b))
+            return make(sign(a) ^ sign(b), 0, 0);
         return div_special(a, b);
+    }
     unpacked x = unpack(a), y = unpack(b);
     // A quotient of 64 bits with its top bit set; the remainder, against
     // half the divisor, stands in for the bits below it.
@@ -210,9 +280,8 @@ inline soft_ext div(soft_ext a, soft_ext b)
     }
     uint64_t q = (uint64_t)(n / y.m);
     uint64_t r = (uint64_t)(n - (u128)q * y.m);
-    uint64_t rest = 0;
-    if (r != 0)
-        rest = r > y.m - r ? top | 1 : r == y.m - r ? top : 1;
+    uint64_t half = y.m - r;
+    uint64_t rest = (uint64_t)(r >= half) << 63 | ((uint64_t)(r != half) & (uint64_t)(r != 0));
     return pack(sign(a) ^ sign(b), exp, q, rest);
 }
 
@@ -238,7 +307,7 @@ inline bool less(soft_ext a, soft_ext b)
 // From a binary interchange format of `bits` significand bits (the hidden
 // one counted) and `ebits` exponent bits; exact.
 template <int bits, int ebits>
-soft_ext widen(uint64_t v)
+[[gnu::noinline]] soft_ext widen_general(uint64_t v)
 {
     constexpr int fbits = bits - 1;
     constexpr int emax = (1 << ebits) - 1;
@@ -259,7 +328,7 @@ soft_ext widen(uint64_t v)
 // Into that format, rounded to nearest even: subnormal results, overflow
 // to infinity; a NaN keeps its sign and the top of its payload, quieted.
 template <int bits, int ebits>
-uint64_t narrow(soft_ext a)
+[[gnu::noinline]] uint64_t narrow_general(soft_ext a)
 {
     constexpr int fbits = bits - 1;
     constexpr int emax = (1 << ebits) - 1;
@@ -290,21 +359,51 @@ uint64_t narrow(soft_ext a)
     return s | v;
 }
 
-} // namespace soft_ext_detail
+template <int bits, int ebits>
+inline soft_ext widen(uint64_t v)
+{
+    constexpr int fbits = bits - 1;
+    constexpr int emax = (1 << ebits) - 1;
+    constexpr int fbias = emax / 2;
+    int e = (int)(v >> fbits) & emax;
+    uint16_t s = (uint16_t)(v >> (fbits + ebits) << 15);
+    if (e == 0 || e == emax) {
+        if ((v << (64 - fbits - ebits)) == 0)
+            return make(s, 0, 0); // zero, frequent enough to stay inline
+        return widen_general<bits, ebits>(v);
+    }
+    return make(s, e - fbias + bias, (v | 1ull << fbits) << (64 - bits));
+}
 
-inline soft_ext::soft_ext(int i)
+// A normal result there from a normal operand, or the general way.
+template <int bits, int ebits>
+inline uint64_t narrow(soft_ext a)
+{
+    constexpr int fbits = bits - 1;
+    constexpr int emax = (1 << ebits) - 1;
+    constexpr int fbias = emax / 2;
+    unsigned e = exponent(a) - bias + fbias - 1; // the biased exponent there, less one
+    if (e >= emax - 2u)
+        return narrow_general<bits, ebits>(a);
+    uint64_t kept = a.m >> (64 - bits);
+    uint64_t v = ((uint64_t)e << fbits) + kept + round_up(kept, a.m << bits);
+    return (uint64_t)(sign(a) >> 15) << (fbits + ebits) | v;
+}
+
+inline soft_ext from_int(int i)
 {
     uint64_t u = i < 0 ? 0 - (uint64_t)i : (uint64_t)i;
-    uint16_t s = i < 0 ? 0x8000 : 0;
-    if (u == 0) {
-        *this = soft_ext_detail::make(0, 0, 0);
-        return;
-    }
+    if (u == 0)
+        return make(0, 0, 0);
     int shift = std::countl_zero(u);
-    *this = soft_ext_detail::make(s, soft_ext_detail::bias + 63 - shift, u << shift);
+    return make(i < 0 ? 0x8000 : 0, bias + 63 - shift, u << shift);
 }
-inline soft_ext::soft_ext(float f) { *this = soft_ext_detail::widen<24, 8>(std::bit_cast<uint32_t>(f)); }
-inline soft_ext::soft_ext(double d) { *this = soft_ext_detail::widen<53, 11>(std::bit_cast<uint64_t>(d)); }
+
+} // namespace soft_ext_detail
+
+inline soft_ext::soft_ext(int i) : soft_ext(soft_ext_detail::from_int(i)) {}
+inline soft_ext::soft_ext(float f) : soft_ext(soft_ext_detail::widen<24, 8>(std::bit_cast<uint32_t>(f))) {}
+inline soft_ext::soft_ext(double d) : soft_ext(soft_ext_detail::widen<53, 11>(std::bit_cast<uint64_t>(d))) {}
 inline soft_ext::operator float() const
 {
     return std::bit_cast<float>((uint32_t)soft_ext_detail::narrow<24, 8>(*this));
