@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)} # JOBS=n: fewer on a shared machine
 
 # Debian packages the build and the tests need; installed when missing.
 packages=(cmake make pkg-config g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
