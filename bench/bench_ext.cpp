@@ -1,14 +1,13 @@
 // The extended operations one at a time, on the solver's kind of values:
 // the software type and, where there is one, the x87. Each loop is a chain
 // of dependent operations, so the figure is the latency of one.
-#include "chemistry/soft_ext.h"
+#include "soft_ext.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cfloat>
 
-template <typename T>
-static void add(benchmark::State &state)
+template <typename T> static void add(benchmark::State &state)
 {
     T x = 0.5f, step = 0.1;
     for (auto _ : state) {
@@ -20,8 +19,7 @@ static void add(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * 100);
 }
 
-template <typename T>
-static void mul(benchmark::State &state)
+template <typename T> static void mul(benchmark::State &state)
 {
     T x = 0.5f, up = 1.00797, down = 1 / 1.00797;
     for (auto _ : state) {
@@ -32,8 +30,7 @@ static void mul(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * 100);
 }
 
-template <typename T>
-static void div(benchmark::State &state)
+template <typename T> static void div(benchmark::State &state)
 {
     T x = 0.5f, up = 1.00797, down = 1 / 1.00797;
     for (auto _ : state) {
@@ -46,8 +43,7 @@ static void div(benchmark::State &state)
 
 // A float widened, a product with a double, rounded back to float: the
 // solver's sums of counts.
-template <typename T>
-static void float_round_trip(benchmark::State &state)
+template <typename T> static void float_round_trip(benchmark::State &state)
 {
     float f = 1.5f;
     for (auto _ : state) {

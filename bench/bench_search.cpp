@@ -1,10 +1,11 @@
 // A 1000 x 100 search on the in-memory console, every trial written in
 // full: once with the fast formatting, once with every write through
 // vsnprintf.
-#include "chemistry/parser.h"
-#include "chemistry/search.h"
-#include "console/format.h"
-#include "console/memory.h"
+#include "calculation.h"
+#include "format.h"
+#include "global.h"
+#include "memory_console.h"
+#include "parser.h"
 
 #include <benchmark/benchmark.h>
 

@@ -551,8 +551,7 @@ void f()
     fputs(text, stdout);
 }
 
-#ifndef ZYLOMET_NO_MAIN
-int main()
+int run_calculator()
 {
     static const char *const welcome[] = {
         "    WELCOME TO ZYLOMET, THE MOLECULAR WEIGHT CALCULATOR.\n\n",
@@ -579,4 +578,3 @@ int main()
     }
     leave(0);
 }
-#endif

@@ -11,7 +11,8 @@
 
 static void print_case(ext_op op, ext_case c, bits80 want, bits80 got)
 {
-    printf("  %s a=%04x:%016" PRIx64 " b=%04x:%016" PRIx64 " x87=%04x:%016" PRIx64 " soft=%04x:%016" PRIx64 "\n",
+    printf("  %s a=%04x:%016" PRIx64 " b=%04x:%016" PRIx64 " x87=%04x:%016" PRIx64
+           " soft=%04x:%016" PRIx64 "\n",
            op_names[op], c.a.se, c.a.m, c.b.se, c.b.m, want.se, want.m, got.se, got.m);
 }
 
@@ -43,16 +44,19 @@ int main(int argc, char **argv)
                 if (!(want == got) && ++mismatches <= 5)
                     print_case((ext_op)op, c, want, got);
             }
-            printf("%-7s %-12s %ld pairs, %ld mismatches", class_names[cls], op_names[op], pairs, mismatches);
+            printf("%-7s %-12s %ld pairs, %ld mismatches", class_names[cls], op_names[op], pairs,
+                   mismatches);
             if (op <= op_div || op >= op_from_float)
-                printf("; results normal %ld, subnormal %ld, zero %ld, infinite %ld, NaN %ld", kinds[kind_normal],
-                       kinds[kind_subnormal], kinds[kind_zero], kinds[kind_infinite], kinds[kind_nan]);
+                printf("; results normal %ld, subnormal %ld, zero %ld, infinite %ld, NaN %ld",
+                       kinds[kind_normal], kinds[kind_subnormal], kinds[kind_zero],
+                       kinds[kind_infinite], kinds[kind_nan]);
             printf("\n");
             fflush(stdout);
             total += mismatches;
         }
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     printf("%ld mismatches in all, %.1f s\n", total, seconds);
     return total != 0;
 }

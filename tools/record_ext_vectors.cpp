@@ -38,7 +38,8 @@ int main()
     for (int cls = 0; cls < class_count; cls++) {
         for (int op = 0; op < op_count; op++) {
             case_rng rng = {0x5eed0000u + (uint64_t)(cls * op_count + op)};
-            printf("{%s, %s,\n", op == op_compare ? "op_compare" : ("op_" + std::string(op_names[op])).c_str(),
+            printf("{%s, %s,\n",
+                   op == op_compare ? "op_compare" : ("op_" + std::string(op_names[op])).c_str(),
                    cls == class_solver ? "class_solver" : "class_random");
             for (int k = 0; k < cases_per_op; k++) {
                 ext_case c = draw_case(rng, (ext_op)op, (operand_class)cls);

@@ -1,7 +1,7 @@
 // The terminal console under a burst of output, as the search writes it: a
 // pseudo-terminal stands in for the user's terminal, and a thread reads all
 // that is sent to it.
-#include "console/console.h"
+#include "console.h"
 
 #include <benchmark/benchmark.h>
 

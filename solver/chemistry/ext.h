@@ -19,6 +19,6 @@
 #if !defined(SOFT_EXTENDED) && LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
 typedef long double ext;
 #else
-#include "chemistry/soft_ext.h"
+#include "soft_ext.h"
 typedef soft_ext ext;
 #endif

@@ -1,13 +1,11 @@
 #include "parser.h"
 
-#include "chemistry/ext.h"
-#include "console/console.h"
+#include "console.h"
+#include "ext.h"
+#include "global.h"
 
 #include <charconv>
 #include <cstring>
-
-char parse_status = 'g';
-float c_count, h_count, n_count;
 
 struct element {
     const char *symbol;

@@ -42,7 +42,10 @@ inline int exponent(soft_ext a) { return a.se & exp_max; }
 inline uint16_t sign(soft_ext a) { return a.se & 0x8000; }
 inline bool is_nan(soft_ext a) { return exponent(a) == exp_max && a.m != top; }
 inline bool is_zero(soft_ext a) { return exponent(a) == 0 && a.m == 0; }
-inline soft_ext make(uint16_t sign, int exp, uint64_t m) { return soft_ext(m, (uint16_t)(sign | exp)); }
+inline soft_ext make(uint16_t sign, int exp, uint64_t m)
+{
+    return soft_ext(m, (uint16_t)(sign | exp));
+}
 
 // A finite nonzero operand as a significand with its top bit set and an
 // exponent that goes below 1 for a subnormal.
@@ -157,7 +160,10 @@ inline soft_ext propagate(soft_ext a, soft_ext b)
 }
 
 // Operands that are zero, infinite or NaN leave the common path.
-inline bool ordinary(soft_ext a) { return (unsigned)(exponent(a) - 1) < exp_max - 1 || (exponent(a) == 0 && a.m != 0); }
+inline bool ordinary(soft_ext a)
+{
+    return (unsigned)(exponent(a) - 1) < exp_max - 1 || (exponent(a) == 0 && a.m != 0);
+}
 
 // a + b or, with `flip` the sign bit, a - b; a NaN keeps its sign either way.
 [[gnu::noinline]] inline soft_ext add_general(soft_ext a, soft_ext b, uint16_t flip)
@@ -306,8 +312,7 @@ inline bool less(soft_ext a, soft_ext b)
 
 // From a binary interchange format of `bits` significand bits (the hidden
 // one counted) and `ebits` exponent bits; exact.
-template <int bits, int ebits>
-[[gnu::noinline]] soft_ext widen_general(uint64_t v)
+template <int bits, int ebits> [[gnu::noinline]] soft_ext widen_general(uint64_t v)
 {
     constexpr int fbits = bits - 1;
     constexpr int emax = (1 << ebits) - 1;
@@ -327,8 +332,7 @@ template <int bits, int ebits>
 
 // Into that format, rounded to nearest even: subnormal results, overflow
 // to infinity; a NaN keeps its sign and the top of its payload, quieted.
-template <int bits, int ebits>
-[[gnu::noinline]] uint64_t narrow_general(soft_ext a)
+template <int bits, int ebits> [[gnu::noinline]] uint64_t narrow_general(soft_ext a)
 {
     constexpr int fbits = bits - 1;
     constexpr int emax = (1 << ebits) - 1;
@@ -359,8 +363,7 @@ template <int bits, int ebits>
     return s | v;
 }
 
-template <int bits, int ebits>
-inline soft_ext widen(uint64_t v)
+template <int bits, int ebits> inline soft_ext widen(uint64_t v)
 {
     constexpr int fbits = bits - 1;
     constexpr int emax = (1 << ebits) - 1;
@@ -376,8 +379,7 @@ inline soft_ext widen(uint64_t v)
 }
 
 // A normal result there from a normal operand, or the general way.
-template <int bits, int ebits>
-inline uint64_t narrow(soft_ext a)
+template <int bits, int ebits> inline uint64_t narrow(soft_ext a)
 {
     constexpr int fbits = bits - 1;
     constexpr int emax = (1 << ebits) - 1;
@@ -402,8 +404,14 @@ inline soft_ext from_int(int i)
 } // namespace soft_ext_detail
 
 inline soft_ext::soft_ext(int i) : soft_ext(soft_ext_detail::from_int(i)) {}
-inline soft_ext::soft_ext(float f) : soft_ext(soft_ext_detail::widen<24, 8>(std::bit_cast<uint32_t>(f))) {}
-inline soft_ext::soft_ext(double d) : soft_ext(soft_ext_detail::widen<53, 11>(std::bit_cast<uint64_t>(d))) {}
+inline soft_ext::soft_ext(float f)
+    : soft_ext(soft_ext_detail::widen<24, 8>(std::bit_cast<uint32_t>(f)))
+{
+}
+inline soft_ext::soft_ext(double d)
+    : soft_ext(soft_ext_detail::widen<53, 11>(std::bit_cast<uint64_t>(d)))
+{
+}
 inline soft_ext::operator float() const
 {
     return std::bit_cast<float>((uint32_t)soft_ext_detail::narrow<24, 8>(*this));
@@ -431,5 +439,11 @@ inline bool operator==(soft_ext a, soft_ext b) { return soft_ext_detail::equal(a
 inline bool operator!=(soft_ext a, soft_ext b) { return !soft_ext_detail::equal(a, b); }
 inline bool operator<(soft_ext a, soft_ext b) { return soft_ext_detail::less(a, b); }
 inline bool operator>(soft_ext a, soft_ext b) { return soft_ext_detail::less(b, a); }
-inline bool operator<=(soft_ext a, soft_ext b) { return soft_ext_detail::less(a, b) || soft_ext_detail::equal(a, b); }
-inline bool operator>=(soft_ext a, soft_ext b) { return soft_ext_detail::less(b, a) || soft_ext_detail::equal(a, b); }
+inline bool operator<=(soft_ext a, soft_ext b)
+{
+    return soft_ext_detail::less(a, b) || soft_ext_detail::equal(a, b);
+}
+inline bool operator>=(soft_ext a, soft_ext b)
+{
+    return soft_ext_detail::less(b, a) || soft_ext_detail::equal(a, b);
+}

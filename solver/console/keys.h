@@ -3,7 +3,7 @@
 // code. Pure: no terminal, no state.
 #pragma once
 
-#include "console.h"
+#include "backend.h"
 
 struct key_codes {
     int used;                // bytes taken from the input

@@ -2,6 +2,7 @@
 // the page drawn through curses (display.cpp). The program waits in a
 // blocking poll; signals only set flags and wake it, and are acted on here,
 // outside the handlers.
+#include "backend.h"
 #include "console.h"
 #include "display.h"
 #include "keys.h"

@@ -1,9 +1,10 @@
 // The calculation allocates nothing: this binary replaces the global
 // allocation functions with counting ones and watches run_calculation.
-#include "chemistry/parser.h"
-#include "chemistry/search.h"
-#include "console/console.h"
-#include "console/memory.h"
+#include "calculation.h"
+#include "console.h"
+#include "global.h"
+#include "memory_console.h"
+#include "parser.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the long run and the recorder of result vectors.
 #pragma once
 
-#include "chemistry/soft_ext.h"
+#include "soft_ext.h"
 
 #include <cfloat>
 #include <cstdint>
@@ -32,8 +32,9 @@ enum ext_op {
     op_from_int,
     op_count
 };
-inline const char *const op_names[op_count] = {"add",     "sub",       "mul",        "div",         "compare",
-                                               "to_float", "to_double", "from_float", "from_double", "from_int"};
+inline const char *const op_names[op_count] = {"add",         "sub",      "mul",       "div",
+                                               "compare",     "to_float", "to_double", "from_float",
+                                               "from_double", "from_int"};
 inline bool is_binary(ext_op op) { return op <= op_compare; }
 
 // The two ways of drawing operands: values of the kind the solver computes,
@@ -79,11 +80,16 @@ inline uint64_t random_significand(case_rng &rng)
 {
     uint64_t r = rng.next();
     switch (rng.below(6)) {
-    case 0: return soft_ext_detail::top | r >> rng.below(64);
-    case 1: return soft_ext_detail::top | r << rng.below(64);
-    case 2: return ~0ull << rng.below(64);
-    case 3: return soft_ext_detail::top | 1ull << rng.below(63);
-    default: return soft_ext_detail::top | r;
+    case 0:
+        return soft_ext_detail::top | r >> rng.below(64);
+    case 1:
+        return soft_ext_detail::top | r << rng.below(64);
+    case 2:
+        return ~0ull << rng.below(64);
+    case 3:
+        return soft_ext_detail::top | 1ull << rng.below(63);
+    default:
+        return soft_ext_detail::top | r;
     }
 }
 
@@ -95,26 +101,35 @@ inline bits80 random_value(case_rng &rng, int exp)
 {
     uint16_t s = rng.below(2) ? 0x8000 : 0;
     switch (rng.below(24)) {
-    case 0: return {0, s};
-    case 1: return {soft_ext_detail::top, (uint16_t)(s | 0x7fff)};
-    case 2: return {random_significand(rng) | soft_ext_detail::quiet, (uint16_t)(s | 0x7fff)};
-    case 3: return {soft_ext_detail::top | soft_ext_detail::quiet, 0xffff};
+    case 0:
+        return {0, s};
+    case 1:
+        return {soft_ext_detail::top, (uint16_t)(s | 0x7fff)};
+    case 2:
+        return {random_significand(rng) | soft_ext_detail::quiet, (uint16_t)(s | 0x7fff)};
+    case 3:
+        return {soft_ext_detail::top | soft_ext_detail::quiet, 0xffff};
     case 4:
     case 5: {
         uint64_t m = random_significand(rng) >> rng.below(64) >> 1;
         return {m, s};
     }
-    default: return {random_significand(rng), (uint16_t)(s | exp)};
+    default:
+        return {random_significand(rng), (uint16_t)(s | exp)};
     }
 }
 
 inline int random_exponent(case_rng &rng)
 {
     switch (rng.below(4)) {
-    case 0: return 1 + rng.below(80);
-    case 1: return 0x7ffe - rng.below(80);
-    case 2: return 16383 - 70 + rng.below(140);
-    default: return 1 + rng.below(0x7ffe);
+    case 0:
+        return 1 + rng.below(80);
+    case 1:
+        return 0x7ffe - rng.below(80);
+    case 2:
+        return 16383 - 70 + rng.below(140);
+    default:
+        return 1 + rng.below(0x7ffe);
     }
 }
 
@@ -129,12 +144,24 @@ inline ext_case random_pair(case_rng &rng)
     switch (rng.below(8)) {
     case 0:
     case 1:
-    case 2: eb = ea + near; break;
-    case 3: eb = 16383 + 1 - ea + near; break;      // a * b near the bottom
-    case 4: eb = 16383 + 0x7ffe - ea + near; break; // a * b near the top
-    case 5: eb = ea + 16383 - 1 + near; break;      // a / b near the bottom
-    case 6: eb = ea - 16383 + near; break;          // a / b near the top
-    default: eb = random_exponent(rng); break;
+    case 2:
+        eb = ea + near;
+        break;
+    case 3:
+        eb = 16383 + 1 - ea + near;
+        break; // a * b near the bottom
+    case 4:
+        eb = 16383 + 0x7ffe - ea + near;
+        break; // a * b near the top
+    case 5:
+        eb = ea + 16383 - 1 + near;
+        break; // a / b near the bottom
+    case 6:
+        eb = ea - 16383 + near;
+        break; // a / b near the top
+    default:
+        eb = random_exponent(rng);
+        break;
     }
     return {random_value(rng, ea), random_value(rng, clamp_exponent(eb))};
 }
@@ -145,9 +172,12 @@ inline ext_case random_conversion(case_rng &rng, ext_op op)
     uint64_t r = rng.next();
     if (op == op_from_float) {
         // every class of float, signaling NaNs included
-        c.a.m = rng.below(4) ? (uint32_t)r : (uint32_t)(r & 0x807fffff) | (rng.below(2) ? 0x7f800000u : 0);
+        c.a.m = rng.below(4) ? (uint32_t)r
+                             : (uint32_t)(r & 0x807fffff) | (rng.below(2) ? 0x7f800000u : 0);
     } else if (op == op_from_double) {
-        c.a.m = rng.below(4) ? r : (r & 0x800fffffffffffffull) | (rng.below(2) ? 0x7ff0000000000000ull : 0);
+        c.a.m = rng.below(4)
+            ? r
+            : (r & 0x800fffffffffffffull) | (rng.below(2) ? 0x7ff0000000000000ull : 0);
     } else if (op == op_from_int) {
         c.a.m = (uint32_t)(r >> rng.below(32));
     } else if (op == op_to_float || op == op_to_double) {
@@ -182,8 +212,9 @@ inline bits80 bits_of(long double v)
 // percentages typed in, accuracies.
 inline float solver_float(case_rng &rng)
 {
-    static const double weights[] = {12.01115, 1.00797,  14.0067, 15.9994, 32.064,   18.998403, 35.453,  79.904,
-                                     126.9045, 6.941,    22.98977, 39.0983, 40.08,    28.0855,   30.97376, 78.96};
+    static const double weights[] = {12.01115, 1.00797, 14.0067,  15.9994, 32.064,   18.998403,
+                                     35.453,   79.904,  126.9045, 6.941,   22.98977, 39.0983,
+                                     40.08,    28.0855, 30.97376, 78.96};
     switch (rng.below(5)) {
     case 0: {
         // from 0 and from -150, up to 4000 steps each
@@ -197,7 +228,8 @@ inline float solver_float(case_rng &rng)
         }
         return factors[rng.below(8000)];
     }
-    case 1: return (float)rng.below(200);
+    case 1:
+        return (float)rng.below(200);
     case 2: {
         long double sum = 0;
         for (int e = 0; e < 16; e++)
@@ -205,14 +237,17 @@ inline float solver_float(case_rng &rng)
                 sum += (long double)(float)rng.below(40) * (long double)weights[e];
         return (float)sum;
     }
-    case 3: return (float)(rng.below(10000) / 100.0);
-    default: return (float)(rng.below(100) / 10.0);
+    case 3:
+        return (float)(rng.below(10000) / 100.0);
+    default:
+        return (float)(rng.below(100) / 10.0);
     }
 }
 
 inline double solver_double(case_rng &rng)
 {
-    static const double constants[] = {0.1, 0.05, 12.01115, 1.00797, 14.0067, 15.9994, 32.064, 35.453};
+    static const double constants[] = {0.1,     0.05,    12.01115, 1.00797,
+                                       14.0067, 15.9994, 32.064,   35.453};
     return constants[rng.below(8)];
 }
 
@@ -223,13 +258,20 @@ inline long double solver_value(case_rng &rng)
     float f = solver_float(rng), g = solver_float(rng), h = solver_float(rng);
     double d = solver_double(rng);
     switch (rng.below(7)) {
-    case 0: return f;
-    case 1: return d;
-    case 2: return (long double)f * d;
-    case 3: return (long double)f * g + h;
-    case 4: return (long double)f * d * 100.0f / g;
-    case 5: return (long double)100.0f * f * g / h;
-    default: return (long double)f + d;
+    case 0:
+        return f;
+    case 1:
+        return d;
+    case 2:
+        return (long double)f * d;
+    case 3:
+        return (long double)f * g + h;
+    case 4:
+        return (long double)f * d * 100.0f / g;
+    case 5:
+        return (long double)100.0f * f * g / h;
+    default:
+        return (long double)f + d;
     }
 }
 
@@ -265,19 +307,30 @@ inline ext_case draw_case(case_rng &rng, ext_op op, operand_class cls)
     memcpy(&d, &c.a.m, 8);
     memcpy(&i, &low, 4);
     switch (op) {
-    case op_add: return bits_of(a + b);
-    case op_sub: return bits_of(a - b);
-    case op_mul: return bits_of(a * b);
-    case op_div: return bits_of(a / b);
+    case op_add:
+        return bits_of(a + b);
+    case op_sub:
+        return bits_of(a - b);
+    case op_mul:
+        return bits_of(a * b);
+    case op_div:
+        return bits_of(a / b);
     case op_compare:
-        return {(uint64_t)((a == b) | (a != b) << 1 | (a < b) << 2 | (a <= b) << 3 | (a > b) << 4 | (a >= b) << 5),
+        return {(uint64_t)((a == b) | (a != b) << 1 | (a < b) << 2 | (a <= b) << 3 | (a > b) << 4
+                           | (a >= b) << 5),
                 0};
-    case op_to_float: return {float_bits((float)a), 0};
-    case op_to_double: return {double_bits((double)a), 0};
-    case op_from_float: return bits_of((long double)f);
-    case op_from_double: return bits_of((long double)d);
-    case op_from_int: return bits_of((long double)i);
-    default: return {};
+    case op_to_float:
+        return {float_bits((float)a), 0};
+    case op_to_double:
+        return {double_bits((double)a), 0};
+    case op_from_float:
+        return bits_of((long double)f);
+    case op_from_double:
+        return bits_of((long double)d);
+    case op_from_int:
+        return bits_of((long double)i);
+    default:
+        return {};
     }
 }
 #endif
@@ -294,18 +347,29 @@ inline bits80 soft_result(ext_op op, ext_case c)
     memcpy(&d, &c.a.m, 8);
     memcpy(&i, &low, 4);
     switch (op) {
-    case op_add: return bits_of(a + b);
-    case op_sub: return bits_of(a - b);
-    case op_mul: return bits_of(a * b);
-    case op_div: return bits_of(a / b);
+    case op_add:
+        return bits_of(a + b);
+    case op_sub:
+        return bits_of(a - b);
+    case op_mul:
+        return bits_of(a * b);
+    case op_div:
+        return bits_of(a / b);
     case op_compare:
-        return {(uint64_t)((a == b) | (a != b) << 1 | (a < b) << 2 | (a <= b) << 3 | (a > b) << 4 | (a >= b) << 5),
+        return {(uint64_t)((a == b) | (a != b) << 1 | (a < b) << 2 | (a <= b) << 3 | (a > b) << 4
+                           | (a >= b) << 5),
                 0};
-    case op_to_float: return {float_bits((float)a), 0};
-    case op_to_double: return {double_bits((double)a), 0};
-    case op_from_float: return bits_of(soft_ext(f));
-    case op_from_double: return bits_of(soft_ext(d));
-    case op_from_int: return bits_of(soft_ext(i));
-    default: return {};
+    case op_to_float:
+        return {float_bits((float)a), 0};
+    case op_to_double:
+        return {double_bits((double)a), 0};
+    case op_from_float:
+        return bits_of(soft_ext(f));
+    case op_from_double:
+        return bits_of(soft_ext(d));
+    case op_from_int:
+        return bits_of(soft_ext(i));
+    default:
+        return {};
     }
 }

@@ -1,6 +1,7 @@
-#include "chemistry/ext.h"
-#include "chemistry/parser.h"
-#include "console/memory.h"
+#include "ext.h"
+#include "global.h"
+#include "memory_console.h"
+#include "parser.h"
 #include "screen_text.h"
 
 #include <gtest/gtest.h>

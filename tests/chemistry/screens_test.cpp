@@ -1,9 +1,10 @@
 // Whole searches on the in-memory screen, the cells hashed: the same hashes
 // on every build, whichever extended arithmetic it has.
-#include "chemistry/parser.h"
-#include "chemistry/search.h"
-#include "console/console.h"
-#include "console/memory.h"
+#include "calculation.h"
+#include "console.h"
+#include "global.h"
+#include "memory_console.h"
+#include "parser.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,8 @@ struct component {
     const char *formula;
     int atoms[8];
 };
-const double atomic_weights[8] = {12.01115, 1.00797, 14.0067, 15.9994, 32.064, 35.453, 79.904, 30.97376};
+const double atomic_weights[8] = {12.01115, 1.00797, 14.0067, 15.9994,
+                                  32.064,   35.453,  79.904,  30.97376};
 const char *const symbols[8] = {"c", "h", "n", "o", "s", "cl", "br", "p"};
 const component salts[] = {
     {"", {}},
@@ -101,16 +103,27 @@ const component solvates[] = {
 // off by a few tenths, so that some searches succeed and some do not.
 problem random_problem(rng &r, char *freebase)
 {
-    component fb = {freebase, {1 + r.below(40), 1 + r.below(50), r.below(4) ? 1 + r.below(7) : 0,
-                               r.below(3) ? 1 + r.below(8) : 0, r.below(5) ? 0 : 1 + r.below(2),
-                               r.below(6) ? 0 : 1 + r.below(3), 0, 0}};
+    component fb = {freebase,
+                    {1 + r.below(40), 1 + r.below(50), r.below(4) ? 1 + r.below(7) : 0,
+                     r.below(3) ? 1 + r.below(8) : 0, r.below(5) ? 0 : 1 + r.below(2),
+                     r.below(6) ? 0 : 1 + r.below(3), 0, 0}};
     char *t = freebase;
     for (int e = 0; e < 6; e++)
         if (fb.atoms[e] != 0)
             t += sprintf(t, "%s%d", symbols[e], fb.atoms[e]);
     const component &salt = salts[r.below(7)];
     const component &solvate = solvates[r.below(5)];
-    problem p = {freebase, salt.formula, solvate.formula, 0, 0, 0, 0, 0, 0, 0, (float)((1 + r.below(5)) / 10.0)};
+    problem p = {freebase,
+                 salt.formula,
+                 solvate.formula,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 (float)((1 + r.below(5)) / 10.0)};
     switch (r.below(4)) {
     case 0: // one trial a sweep, every trial hashed
         p.salt_lower = p.salt_upper = (float)(r.below(30) / 10.0);
@@ -140,8 +153,8 @@ problem random_problem(rng &r, char *freebase)
     }
     float *found[3] = {&p.exp_c, &p.exp_h, &p.exp_n};
     for (int e = 0; e < 3; e++)
-        *found[e] = (float)(std::round(10000 * total[e] * atomic_weights[e] / weight) / 100 +
-                            (r.below(3) ? 0 : (r.below(7) - 3) / 10.0));
+        *found[e] = (float)(std::round(10000 * total[e] * atomic_weights[e] / weight) / 100
+                            + (r.below(3) ? 0 : (r.below(7) - 3) / 10.0));
     return p;
 }
 
@@ -166,8 +179,8 @@ TEST(Screens, RandomSearchesShowTheSameCells)
     for (size_t k = 0; k < sizeof expected / sizeof expected[0]; k++) {
         problem p = random_problem(r, freebase);
         uint64_t h = search_hash(p);
-        EXPECT_EQ(h, expected[k]) << "problem " << k << " " << p.freebase << " " << p.salt << " " << p.solvate
-                                  << ", 0x" << std::hex << h;
+        EXPECT_EQ(h, expected[k]) << "problem " << k << " " << p.freebase << " " << p.salt << " "
+                                  << p.solvate << ", 0x" << std::hex << h;
     }
 }
 
@@ -177,13 +190,20 @@ TEST(Screens, RealCompoundsShowTheSameCells)
         problem p;
         uint64_t expected;
     } cases[] = {
-        {{"c13h20n2o2", "h1cl1", "h2o1", 55.41f, 7.87f, 9.94f, 0, 3, 0, 5, 0.1f}, 0x23bc56692d1f7857}, // procaine hydrochloride hemihydrate
-        {{"c10h15n1o1", "h2s1o4", "h2o1", 46.32f, 8.16f, 5.40f, 0, 3, 0, 5, 0.1f}, 0xe652be9f981a0562}, // ephedrine sulfate pentahydrate
-        {{"c8h10n4o2", "", "", 49.48f, 5.19f, 28.85f, 0, 3, 0, 5, 0.1f}, 0xe351d7f348cc82f3},          // caffeine
-        {{"c16h19n3o5s1", "", "h2o1", 45.82f, 6.01f, 10.02f, 0, 3, 0, 5, 0.1f}, 0xd89d144fbbc1bb48},   // amoxicillin trihydrate
-        {{"c29h31n7o1", "c1h4s1o3", "", 61.10f, 5.98f, 16.63f, 0, 3, 0, 5, 0.1f}, 0xb7ea8c126e9a0a8d}, // imatinib mesylate
-        {{"c18h25n1o1", "h1br1", "h2o1", 58.38f, 7.62f, 3.78f, 0, 3, 0, 5, 0.1f}, 0x049791bfe6b745b9}, // dextromethorphan HBr monohydrate
-        {{"c21h25cl1n2o3", "h1cl1", "", 54.62f, 5.89f, 6.07f, 0, 3, 0, 5, 0.1f}, 0x5644f9a7f2c062c7},  // cetirizine dihydrochloride
+        {{"c13h20n2o2", "h1cl1", "h2o1", 55.41f, 7.87f, 9.94f, 0, 3, 0, 5, 0.1f},
+         0x23bc56692d1f7857}, // procaine hydrochloride hemihydrate
+        {{"c10h15n1o1", "h2s1o4", "h2o1", 46.32f, 8.16f, 5.40f, 0, 3, 0, 5, 0.1f},
+         0xe652be9f981a0562}, // ephedrine sulfate pentahydrate
+        {{"c8h10n4o2", "", "", 49.48f, 5.19f, 28.85f, 0, 3, 0, 5, 0.1f},
+         0xe351d7f348cc82f3}, // caffeine
+        {{"c16h19n3o5s1", "", "h2o1", 45.82f, 6.01f, 10.02f, 0, 3, 0, 5, 0.1f},
+         0xd89d144fbbc1bb48}, // amoxicillin trihydrate
+        {{"c29h31n7o1", "c1h4s1o3", "", 61.10f, 5.98f, 16.63f, 0, 3, 0, 5, 0.1f},
+         0xb7ea8c126e9a0a8d}, // imatinib mesylate
+        {{"c18h25n1o1", "h1br1", "h2o1", 58.38f, 7.62f, 3.78f, 0, 3, 0, 5, 0.1f},
+         0x049791bfe6b745b9}, // dextromethorphan HBr monohydrate
+        {{"c21h25cl1n2o3", "h1cl1", "", 54.62f, 5.89f, 6.07f, 0, 3, 0, 5, 0.1f},
+         0x5644f9a7f2c062c7}, // cetirizine dihydrochloride
     };
     for (const auto &c : cases) {
         uint64_t h = search_hash(c.p);

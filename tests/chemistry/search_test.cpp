@@ -1,7 +1,8 @@
-#include "chemistry/ext.h"
-#include "chemistry/parser.h"
-#include "chemistry/search.h"
-#include "console/memory.h"
+#include "calculation.h"
+#include "ext.h"
+#include "global.h"
+#include "memory_console.h"
+#include "parser.h"
 #include "screen_text.h"
 
 #include <gtest/gtest.h>

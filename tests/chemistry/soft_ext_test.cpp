@@ -1,4 +1,4 @@
-#include "chemistry/ext.h"
+#include "ext.h"
 #include "ext_cases.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +34,8 @@ TEST(SoftExt, MatchesTheX87BitForBit)
                 ext_case c = draw_case(rng, (ext_op)op, (operand_class)cls);
                 bits80 want = x87_result((ext_op)op, c), got = soft_result((ext_op)op, c);
                 if (!(want == got) && ++mismatches <= 3)
-                    ADD_FAILURE() << class_names[cls] << " " << show_case((ext_op)op, c) << " x87 " << show(want)
-                                  << " soft " << show(got);
+                    ADD_FAILURE() << class_names[cls] << " " << show_case((ext_op)op, c) << " x87 "
+                                  << show(want) << " soft " << show(got);
             }
             EXPECT_EQ(mismatches, 0) << class_names[cls] << " " << op_names[op];
         }
@@ -91,8 +91,8 @@ TEST(SoftExt, MatchesRecordedX87Results)
             bits80 want = field(p, result_digits(r.op)), got = soft_result(r.op, c);
             cases++;
             if (!(want == got) && ++mismatches <= 3)
-                ADD_FAILURE() << class_names[r.cls] << " " << show_case(r.op, c) << " x87 " << show(want) << " soft "
-                              << show(got);
+                ADD_FAILURE() << class_names[r.cls] << " " << show_case(r.op, c) << " x87 "
+                              << show(want) << " soft " << show(got);
         }
         EXPECT_EQ(cases, 2000) << op_names[r.op];
         EXPECT_EQ(mismatches, 0) << class_names[r.cls] << " " << op_names[r.op];
@@ -119,9 +119,10 @@ TEST(SoftExt, InvalidOperationsPrintNegativeNaN)
         double b;
         const char *shown;
     } cases[] = {
-        {0.0, '*', -inf, "-nan"}, {0.0, '*', inf, "-nan"},  {-inf, '*', -0.0, "-nan"}, {inf, '-', inf, "-nan"},
-        {-inf, '+', inf, "-nan"}, {0.0, '/', 0.0, "-nan"},  {inf, '/', -inf, "-nan"},  {1.0, '/', 0.0, "inf"},
-        {-1.0, '/', 0.0, "-inf"}, {1.0, '/', -inf, "-0.00"}, {0.0, '-', 0.0, "0.00"},  {-0.0, '-', 0.0, "-0.00"},
+        {0.0, '*', -inf, "-nan"},  {0.0, '*', inf, "-nan"},  {-inf, '*', -0.0, "-nan"},
+        {inf, '-', inf, "-nan"},   {-inf, '+', inf, "-nan"}, {0.0, '/', 0.0, "-nan"},
+        {inf, '/', -inf, "-nan"},  {1.0, '/', 0.0, "inf"},   {-1.0, '/', 0.0, "-inf"},
+        {1.0, '/', -inf, "-0.00"}, {0.0, '-', 0.0, "0.00"},  {-0.0, '-', 0.0, "-0.00"},
     };
     for (const auto &c : cases) {
         char text[16];

@@ -1,8 +1,8 @@
 // The fast formatting must give exactly what vsnprintf gives.
-#include "chemistry/ext.h"
-#include "console/console.h"
-#include "console/format.h"
-#include "console/memory.h"
+#include "console.h"
+#include "ext.h"
+#include "format.h"
+#include "memory_console.h"
 
 #include <gtest/gtest.h>
 

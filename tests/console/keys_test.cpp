@@ -1,5 +1,5 @@
 // The key decoder, fed what real terminals send.
-#include "console/keys.h"
+#include "keys.h"
 
 #include <gtest/gtest.h>
 

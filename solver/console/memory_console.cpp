@@ -1,5 +1,6 @@
-#include "memory.h"
+#include "memory_console.h"
 
+#include "backend.h"
 #include "console.h"
 
 #include <cstdlib>
@@ -16,9 +17,7 @@ void (*mem_wrote_hook)();
 
 void mem_reset()
 {
-    for (cell &c : TextScreen)
-        c = cell{' ', normal_attr};
-    set_output_position(1, 1);
+    clrscr();
     script_head = script_tail = 0;
     held_polls = 0;
     polls = 0;
@@ -50,7 +49,7 @@ void mem_hold_keys(int n) { held_polls = n; }
 int mem_polls() { return polls; }
 int mem_writes() { return writes; }
 
-static void end(int status)
+[[noreturn]] static void end(int status)
 {
     if (mem_end_hook)
         mem_end_hook(status);
@@ -83,8 +82,4 @@ void console_wrote()
         mem_wrote_hook();
 }
 
-void console_exit(int status)
-{
-    end(status);
-    std::exit(status);
-}
+void console_exit(int status) { end(status); }

@@ -1,32 +1,18 @@
-#include "search.h"
+#include "calculation.h"
 
-#include "chemistry/ext.h"
-#include "chemistry/parser.h"
-#include "console/console.h"
-#include "form/quit.h"
+#include "console.h"
+#include "ext.h"
+#include "global.h"
+#include "page.h"
+#include "parser.h"
 
 #include <cmath>
 #include <cstring>
 
 // Every expression is evaluated in `ext` from the float variables and
-// double constants, in the order written (see chemistry/ext.h). The rounding
+// double constants, in the order written (see ext.h). The rounding
 // is part of the results: the factors drift off exact tenths over long
 // ranges.
-
-char freebase_text[formula_max + 1];
-char salt_text[formula_max + 1];
-char solvate_text[formula_max + 1];
-float exp_c, exp_h, exp_n;
-float salt_upper, solvate_upper, salt_lower, solvate_lower;
-float accuracy;
-
-float freebase_weight, salt_weight, solvate_weight;
-float freebase_c, freebase_h, freebase_n;
-float salt_c, salt_h, salt_n;
-float solvate_c, solvate_h, solvate_n;
-float formula_weight, salt_factor, solvate_factor;
-float c_total, h_total, n_total;
-char interrupted = 'n';
 
 static const double step = 0.1;
 static const double slack = 0.05; // lets an upper limit itself be reached
@@ -171,8 +157,7 @@ void run_calculation()
                 break;
         }
         if (key_waiting()) {
-            if (getch() == 0)
-                getch();
+            wait_for_key();
             set_output_position(52, 14);
             cprintf("Calculations interrupted...");
             interrupted = 'y';
