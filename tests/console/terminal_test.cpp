@@ -17,9 +17,13 @@ namespace {
 const char *demo = CONSOLE_DEMO;
 const terminal_setup utf8 = {80, 25, {"LC_ALL=C.UTF-8"}};
 
-// An interactive bash, 80 x 25, a UTF-8 locale.
+// An interactive shell, bash unless command says otherwise; 80 x 25, a
+// UTF-8 locale.
 struct Shell : terminal {
     Shell() : terminal(terminal::interactive_shell, utf8) {}
+    explicit Shell(const std::vector<std::string> &command) : terminal(terminal::interactive_shell, utf8, command)
+    {
+    }
 
     // The shell's terminal settings, written to a file.
     std::string stty(const std::string &name)
@@ -181,25 +185,31 @@ TEST(Terminal, SmallWindowShowsANoticeAndTheScreenComesBack)
     EXPECT_TRUE(t.wait_for("key   1: 122\n")) << t.screen();
 }
 
+// bash puts its own settings back at a stop, dash leaves the terminal as
+// the job left it: under dash the settings at the stop are the program's own.
 TEST(Terminal, CtrlZRestoresTheTerminalAndFgRedraws)
 {
-    Shell t;
-    ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
-    std::string before = t.stty("before");
-    t.start_demo();
-    t.keys("x");
-    EXPECT_TRUE(t.wait_for("key   0: 120\n")) << t.screen();
-    t.keys("C-z");
-    EXPECT_TRUE(t.wait_for("Stopped")) << t.screen();
-    EXPECT_EQ(t.stty("stopped"), before);
-    t.line("clear; fg");
-    EXPECT_TRUE(t.wait_for("console demo")) << t.screen();
-    EXPECT_TRUE(t.wait_for("key   0: 120\n")) << t.screen();
-    t.keys("F9");
-    EXPECT_TRUE(t.wait_for("key   1: 0 67\n")) << t.screen();
-    t.keys("q");
-    t.line("echo STATUS=$?"); // the shell dropped the rest of the line at the stop
-    EXPECT_TRUE(t.wait_for("STATUS=0")) << t.screen();
+    const std::vector<std::string> shells[] = {{"bash", "--norc", "--noprofile", "-i"}, {"dash", "-i"}};
+    for (const std::vector<std::string> &shell : shells) {
+        SCOPED_TRACE(shell[0]);
+        Shell t(shell);
+        ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
+        std::string before = t.stty("before");
+        t.start_demo();
+        t.keys("x");
+        EXPECT_TRUE(t.wait_for("key   0: 120\n")) << t.screen();
+        t.keys("C-z");
+        EXPECT_TRUE(t.wait_for("Stopped")) << t.screen();
+        EXPECT_EQ(t.stty("stopped"), before);
+        t.line("clear; fg");
+        EXPECT_TRUE(t.wait_for("console demo")) << t.screen();
+        EXPECT_TRUE(t.wait_for("key   0: 120\n")) << t.screen();
+        t.keys("F9");
+        EXPECT_TRUE(t.wait_for("key   1: 0 67\n")) << t.screen();
+        t.keys("q");
+        t.line("echo STATUS=$?"); // the shell dropped the rest of the line at the stop
+        EXPECT_TRUE(t.wait_for("STATUS=0")) << t.screen();
+    }
 }
 
 TEST(Terminal, UnusableTerminalIsOneLineAndStatus1)

@@ -124,12 +124,16 @@ inline std::string file_text(int fd)
 }
 
 // Starts the program at path with in, out and err as its standard files;
-// the child's pid, or -1.
+// the child's pid, or -1. The child leads a process group of its own, with
+// its parent outside it: so a stop signal stops it even when the tests run
+// in a process group that a shell has left behind (the kernel drops stop
+// signals to such an orphaned group).
 inline pid_t start_program(const char *path, int in, int out, int err, bool ignore_sigpipe = false)
 {
     std::vector<const char *> argv = program_argv(path);
     pid_t pid = fork();
     if (pid == 0) {
+        setpgid(0, 0);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);

@@ -145,13 +145,13 @@ terminal::terminal(const char *path, const std::string &args, const terminal_set
     start({"/bin/sh", dir_ + "/run.sh"}, setup);
 }
 
-terminal::terminal(shell_tag, const terminal_setup &setup)
+terminal::terminal(shell_tag, const terminal_setup &setup, const std::vector<std::string> &command)
 {
     make_dir();
     terminal_setup s = setup;
     s.env.insert(s.env.begin(), {std::string("PS1=") + shell_prompt, "HISTFILE=/dev/null", "HOME=" + dir_,
-                                 "INPUTRC=/dev/null"});
-    start({"bash", "--norc", "--noprofile", "-i"}, s);
+                                 "INPUTRC=/dev/null", "ENV="});
+    start(command, s);
 }
 
 void terminal::start(const std::vector<std::string> &command, const terminal_setup &setup)

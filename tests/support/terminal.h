@@ -33,11 +33,13 @@ public:
     // not the shell. args: shell words that follow the program, e.g. "> out.txt".
     explicit terminal(const char *path, const std::string &args = "", const terminal_setup &setup = {});
 
-    // An interactive bash with job control, its prompt "sh> ", HOME the
-    // terminal's directory, no start-up files and no history file.
+    // An interactive shell with job control, its prompt "sh> ", HOME the
+    // terminal's directory, no start-up files and no history file: bash, or
+    // the shell that command starts (e.g. {"dash", "-i"}).
     struct shell_tag {};
     static constexpr shell_tag interactive_shell{};
-    explicit terminal(shell_tag, const terminal_setup &setup = {});
+    explicit terminal(shell_tag, const terminal_setup &setup = {},
+                      const std::vector<std::string> &command = {"bash", "--norc", "--noprofile", "-i"});
 
     ~terminal();
     terminal(const terminal &) = delete;
