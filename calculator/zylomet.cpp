@@ -204,7 +204,6 @@ int result_text(char *out, int size, const char *formula, weighing w)
 // ---- the console ----
 
 static const char formula_prompt[] = "\n    Enter a chemical formula.\n\n    ";
-static const char continue_prompt[] = "\n    Hit any key to continue; hit Q to quit.\n";
 
 // The bytes of an escape sequence follow its Esc at once; a lone Esc is a
 // key of its own.
@@ -561,6 +560,7 @@ int run_calculator()
         "\n    This program is easiest to use with shift \n    lock on, using shift for lowercase.",
         "\n\n    Sample formulas:  H2O, C6H12O6, H2(CO2)3, Fe.\n\n",
     };
+    static const char continue_prompt[] = "\n    Hit any key to continue; hit Q to quit.\n";
 
     start_console();
     clear_terminal();
