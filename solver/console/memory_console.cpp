@@ -17,13 +17,13 @@ void (*mem_wrote_hook)();
 
 void mem_reset()
 {
+    mem_end_hook = nullptr;
+    mem_wrote_hook = nullptr;
     clrscr();
     script_head = script_tail = 0;
     held_polls = 0;
     polls = 0;
     writes = 0;
-    mem_end_hook = nullptr;
-    mem_wrote_hook = nullptr;
 }
 
 void mem_type_key(int code)

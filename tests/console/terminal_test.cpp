@@ -21,7 +21,8 @@ const terminal_setup utf8 = {80, 25, {"LC_ALL=C.UTF-8"}};
 // UTF-8 locale.
 struct Shell : terminal {
     Shell() : terminal(terminal::interactive_shell, utf8) {}
-    explicit Shell(const std::vector<std::string> &command) : terminal(terminal::interactive_shell, utf8, command)
+    explicit Shell(const std::vector<std::string> &command)
+        : terminal(terminal::interactive_shell, utf8, command)
     {
     }
 
@@ -131,8 +132,10 @@ TEST_P(EndingSignal, RestoresTheTerminalItself)
 
 INSTANTIATE_TEST_SUITE_P(
     Terminal, EndingSignal,
-    testing::Values(ending{"CtrlC", "", "C-c", SIGINT}, ending{"CtrlCDuringEndlessOutput", "e", "C-c", SIGINT},
-                    ending{"CtrlBackslash", "", "C-\\", SIGQUIT}, ending{"Term", "", nullptr, SIGTERM},
+    testing::Values(ending{"CtrlC", "", "C-c", SIGINT},
+                    ending{"CtrlCDuringEndlessOutput", "e", "C-c", SIGINT},
+                    ending{"CtrlBackslash", "", "C-\\", SIGQUIT},
+                    ending{"Term", "", nullptr, SIGTERM},
                     ending{"TermDuringEndlessOutput", "e", nullptr, SIGTERM},
                     ending{"Hangup", "", nullptr, SIGHUP}),
     [](const testing::TestParamInfo<ending> &info) { return std::string(info.param.name); });

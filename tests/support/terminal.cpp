@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -120,8 +121,11 @@ void terminal::make_dir()
 {
     deadline_ms_ = now_ms() + terminal_life_ms;
     std::string tmpl = std::filesystem::temp_directory_path().string() + "/terminal-test-XXXXXX";
-    if (mkdtemp(tmpl.data()) != nullptr)
-        dir_ = tmpl;
+    if (mkdtemp(tmpl.data()) == nullptr) {
+        perror(tmpl.c_str());
+        abort(); // nowhere to put the server's socket
+    }
+    dir_ = tmpl;
     socket_ = dir_ + "/tmux";
 }
 
@@ -133,6 +137,8 @@ terminal::terminal(const char *path, const std::string &args, const terminal_set
     script << "cd " << shell_word(dir_) << " || exit 1\n"
            << "echo " << shell_line << "\n"
            << "stty -g > before\n"
+           // A trap, not an ignore: the program gets the signals as from a
+           // user's shell.
            << "trap : INT QUIT\n"
            << "sh -c 'echo $$ > pid; exec \"$@\"' sh " << program_command(path) << " " << args << "\n"
            << "echo $? > status.new\n"
@@ -215,7 +221,10 @@ void terminal::resize(int cols, int rows)
     tmux({"resize-window", "-t", "test", "-x", std::to_string(cols), "-y", std::to_string(rows)});
 }
 
-std::vector<std::string> terminal::rows() { return trimmed_lines(tmux({"capture-pane", "-p", "-t", "test"})); }
+std::vector<std::string> terminal::rows()
+{
+    return trimmed_lines(tmux({"capture-pane", "-p", "-t", "test"}));
+}
 
 std::string terminal::screen() { return joined(rows()); }
 

@@ -30,7 +30,7 @@ public:
     // first, so that a test can see whether the program cleared it away; it
     // keeps the terminal's settings before and after the program, and the
     // program's exit status, in files; Ctrl-C and Ctrl-\ end the program,
-    // not the shell. args: shell words that follow the program, e.g. "> out.txt".
+    // not the shell. args: shell words after the program, e.g. "> out.txt".
     explicit terminal(const char *path, const std::string &args = "", const terminal_setup &setup = {});
 
     // An interactive shell with job control, its prompt "sh> ", HOME the
