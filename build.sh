@@ -4,6 +4,8 @@
 #   ./build.sh run quindrel    build, then start the CHN solver
 #   ./build.sh test            build, then run every test
 #   ./build.sh test-clang      the same tests, built with clang++
+#   ./build.sh test-soft       the same tests, with the software extended type
+#   ./build.sh test-aarch64    the same tests of an arm64 cross build, under qemu
 #   ./build.sh sanitize        the tests again, built with ASan and UBSan
 #   ./build.sh fuzz            a short run of the fuzz targets (clang)
 #   ./build.sh bench           build and run the benchmarks
@@ -28,9 +30,19 @@ package_packages=(dpkg-dev file lintian)
 # sources (built for the target by the test build), zip and groff for the
 # package.
 windows_packages=(g++-mingw-w64-x86-64-posix wine64 googletest zip unzip groff-base)
+# The arm64 build: the cross compiler, the emulator (without the binfmt
+# registration that it recommends: CTest calls it by name), the arm64
+# libraries that the programs and the tests link, and the arm64 C++ run-time
+# library that the emulated programs load.
+cross_packages=(g++-aarch64-linux-gnu qemu-user libstdc++6:arm64
+                libncurses-dev:arm64 libreadline-dev:arm64 libgtest-dev:arm64)
 
-deps() { # package names
-    local missing=() p state
+deps() { # [apt-get install options], package names
+    local options=() missing=() p state
+    while [[ ${1:-} == -* ]]; do
+        options+=("$1")
+        shift
+    done
     for p in "$@"; do
         # Installed for some architecture, though perhaps with its triggers
         # still to run while another install goes on.
@@ -41,8 +53,19 @@ deps() { # package names
     local sudo=
     [ "$(id -u)" -eq 0 ] || sudo=sudo
     echo "installing: ${missing[*]}" >&2
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" >&2
+    $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
+        "${options[@]}" "${missing[@]}" >&2
+}
+
+arm64_deps() {
+    deps "${build_packages[@]}" "${test_packages[@]}"
+    if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+        local sudo=
+        [ "$(id -u)" -eq 0 ] || sudo=sudo
+        $sudo dpkg --add-architecture arm64 # the next install updates the lists
+    fi
+    deps --no-install-recommends "${cross_packages[@]}"
 }
 
 # The cross build in build-windows/. Wine's prefix is made once, before the
@@ -108,6 +131,17 @@ test-clang)
     deps "${build_packages[@]}" "${test_packages[@]}" "${clang_packages[@]}"
     configure build-clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON
     ctest --test-dir build-clang --output-on-failure --no-tests=error -j "$jobs"
+    ;;
+test-soft)
+    deps "${build_packages[@]}" "${test_packages[@]}"
+    configure build-soft -DSOFT_EXTENDED=ON -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON
+    ctest --test-dir build-soft --output-on-failure --no-tests=error -j "$jobs"
+    ;;
+test-aarch64)
+    arm64_deps
+    configure build-aarch64 --toolchain cmake/aarch64-linux-gnu.cmake \
+              -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF
+    ctest --test-dir build-aarch64 --output-on-failure --no-tests=error -j "$jobs"
     ;;
 sanitize)
     deps "${build_packages[@]}" "${test_packages[@]}"
