@@ -43,11 +43,16 @@ deps() { # [apt-get install options], package names
         options+=("$1")
         shift
     done
+    local native
+    native=$(dpkg --print-architecture)
     for p in "$@"; do
-        # Installed for some architecture, though perhaps with its triggers
-        # still to run while another install goes on.
-        state=$(dpkg-query -W -f='${db:Status-Status}\n' "$p" 2>/dev/null) || true
-        grep -qx 'installed\|triggers-pending\|triggers-awaited' <<<"$state" || missing+=("$p")
+        # Installed, though perhaps with its triggers still to run while
+        # another install goes on; a name without an architecture asks for
+        # the machine's own (or an architecture-independent package), not
+        # for a foreign one that a cross build installed.
+        state=$(dpkg-query -W -f='${db:Status-Status} ${Architecture}\n' "$p" 2>/dev/null) || true
+        [[ $p == *:* ]] || state=$(grep -E " ($native|all)\$" <<<"$state") || true
+        grep -qE '^(installed|triggers-pending|triggers-awaited) ' <<<"$state" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     local sudo=
