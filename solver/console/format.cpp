@@ -170,3 +170,22 @@ int format_text(char *buf, int size, const char *format, va_list ap)
     }
     return finish(&out);
 }
+
+// A formatted text longer than the whole screen would only scroll off it.
+int cprintf(const char *format, ...)
+{
+    char buf[4096];
+    va_list ap;
+    va_start(ap, format);
+    int n = format_text(buf, sizeof buf, format, ap);
+    va_end(ap);
+    if (n < 0)
+        return n;
+    console_put(buf, n < (int)sizeof buf ? n : (int)sizeof buf - 1);
+    console_wrote();
+    return n;
+}
+
+// The same function under its second name (cprintf as the C++ compilers
+// name it).
+int console::printf(const char *format, ...) __attribute__((alias("_Z7cprintfPKcz")));
