@@ -2,7 +2,6 @@
 // full; and one line of the trial display through cprintf's formatter and
 // through vsnprintf.
 #include "format.h"
-#include "memory_console.h"
 #include "search_problem.h"
 
 #include <benchmark/benchmark.h>
@@ -10,20 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-static void BM_search(benchmark::State &state)
-{
-    int polls = 0;
-    for (auto _ : state) {
-        mem_reset();
-        set_up_search();
-        run_calculation();
-        polls = mem_polls();
-    }
-    if (polls != search_sweeps)
-        state.SkipWithError("the search did not run all its sweeps");
-    state.SetItemsProcessed(state.iterations() * search_trials);
-    state.SetLabel("items = trials");
-}
+static void BM_search(benchmark::State &state) { run_search(state); }
 BENCHMARK(BM_search)->Unit(benchmark::kMillisecond);
 
 static int format_line(char *buf, int size, bool plain, const char *format, ...)
