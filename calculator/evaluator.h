@@ -1,5 +1,6 @@
 // The formula evaluator of zylomet, open to the tests, the fuzz target and
-// the benchmark, which weigh formulas from strings instead of standard input.
+// the benchmark, which weigh formulas from strings instead of standard input;
+// and the program's loop, which main.cpp runs.
 #pragma once
 
 enum { formula_size = 70 }; // 69 characters of text and the zero character
@@ -23,3 +24,6 @@ int result_text(char *out, int size, const char *formula, weighing w);
 
 // Reads one formula line from standard input, weighs it and writes the result.
 void f();
+
+// The program: the welcome text, then formula after formula until Q.
+int run_calculator();

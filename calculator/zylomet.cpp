@@ -8,17 +8,22 @@
 // The console: when standard input is a terminal the formula is read with
 // GNU readline and the continue key in non-canonical mode without echo;
 // otherwise both come straight from the input bytes. The screen is cleared
-// only when standard output is a terminal.
+// only when standard output is a terminal. On Windows the console's own line
+// input reads the formula (windows_console.cpp).
 #include "evaluator.h"
 
 #include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#ifdef _WIN32
+#include "windows_console.h"
+#else
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
 #include <signal.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -29,6 +34,7 @@
 #include <readline/history.h>
 #include <readline/readline.h>
 #include <term.h>
+#endif
 
 // ---- the element table ----
 
@@ -210,6 +216,7 @@ int result_text(char *out, int size, const char *formula, weighing w)
 
 static const char formula_prompt[] = "\n    Enter a chemical formula.\n\n    ";
 
+#ifndef _WIN32
 // The bytes of an escape sequence follow its Esc at once; a lone Esc is a
 // key of its own.
 enum { sequence_wait_ms = 100 };
@@ -561,6 +568,54 @@ static void start_console()
         start_line_editor();
 }
 
+#else // the Windows console
+
+static int tty_in;       // standard input is the console
+static int tty_out;      // standard output is the console
+static FILE *editor_out; // none: the console's own line input echoes
+
+static void restore_tty() { line_console_restore(); }
+
+[[noreturn]] static void leave(int status)
+{
+    restore_tty();
+    if (fflush(stdout) != 0 || ferror(stdout))
+        status = 1;
+    exit(status);
+}
+
+static void flush_output()
+{
+    if (fflush(stdout) != 0)
+        leave(1);
+}
+
+static void put_text(const char *text) { fputs(text, stdout); }
+static void put_char(char c) { putchar(c); }
+
+// The next input byte through stdio, or EOF. A read broken by
+// Ctrl-Z and fg goes on.
+static int input_byte()
+{
+    for (;;) {
+        int c = getchar();
+        if (c != EOF || !ferror(stdin) || errno != EINTR)
+            return c;
+        clearerr(stdin);
+    }
+}
+
+static void clear_terminal()
+{
+    if (tty_out) {
+        flush_output();
+        line_console_clear();
+    }
+}
+
+static void start_console() { line_console_start(&tty_in, &tty_out); }
+#endif
+
 // Keeps the first 69 bytes of a line; whole becomes 'n' when there were more.
 static void keep_line(char *formula, const char *line, char *whole)
 {
@@ -574,6 +629,7 @@ static void keep_line(char *formula, const char *line, char *whole)
     formula[n] = '\0';
 }
 
+#ifndef _WIN32
 static char *edited_line; // what readline gave; null at the end of input
 static int line_taken;
 
@@ -611,6 +667,8 @@ static int edit_line(char *formula, char *whole)
     return 1;
 }
 
+#endif
+
 // The formula as the next line of the input. A line longer than 69 bytes or
 // holding a zero byte was not read whole; its rest is read and dropped.
 // Returns 0 when the input ends before a line.
@@ -631,6 +689,7 @@ static int plain_line(char *formula, char *whole)
     return c == '\n' || got;
 }
 
+#ifndef _WIN32
 static int read_formula(char *formula, char *whole)
 {
     flush_output();
@@ -714,6 +773,30 @@ static int read_key()
     return input_byte();
 }
 
+#else // the Windows console
+
+static int read_formula(char *formula, char *whole)
+{
+    flush_output();
+    if (!tty_in)
+        return plain_line(formula, whole);
+    char line[256]; // beyond the 69 bytes kept, only "longer" counts
+    if (!line_console_read(line, sizeof line))
+        return 0;
+    keep_line(formula, line, whole);
+    return 1;
+}
+
+static int read_key()
+{
+    flush_output();
+    if (!tty_in)
+        return input_byte();
+    int c = line_console_key();
+    return c < 0 ? EOF : c;
+}
+#endif
+
 // ---- the calculator ----
 
 void f()
@@ -736,10 +819,8 @@ void f()
     put_text(text);
 }
 
-#ifndef ZYLOMET_NO_MAIN
-int main()
+int run_calculator()
 {
-    static const char continue_prompt[] = "\n    Hit any key to continue; hit Q to quit.\n";
     static const char *const welcome[] = {
         "    WELCOME TO ZYLOMET, THE MOLECULAR WEIGHT CALCULATOR.\n\n",
         "    ZYLOMET will accept all chemical formulas with subscripts\n",
@@ -748,6 +829,7 @@ int main()
         "\n    This program is easiest to use with shift \n    lock on, using shift for lowercase.",
         "\n\n    Sample formulas:  H2O, C6H12O6, H2(CO2)3, Fe.\n\n",
     };
+    static const char continue_prompt[] = "\n    Hit any key to continue; hit Q to quit.\n";
 
     start_console();
     clear_terminal();
@@ -765,4 +847,3 @@ int main()
     }
     leave(0);
 }
-#endif

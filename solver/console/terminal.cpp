@@ -8,6 +8,7 @@
 // then stops by unblocking it. A SIGCONT sent at any moment before that makes
 // the kernel discard the pending stop and the unblocking does nothing, so
 // that no stop outlives the SIGCONT that should end it.
+#include "backend.h"
 #include "console.h"
 #include "display.h"
 #include "keys.h"

@@ -1,19 +1,9 @@
 #include "editor.h"
 
-#include "console/console.h"
-#include "editor/help.h"
-#include "form/quit.h"
-
-int16_t current_field;
-int16_t field_col;
-int16_t field_max_len;
-int16_t field_len;
-int16_t cursor_col;
-int16_t cursor_row;
-
-char freebase_entered = 'n';
-char salt_entered = 'n';
-char solvate_entered = 'n';
+#include "console.h"
+#include "global.h"
+#include "help.h"
+#include "page.h"
 
 static cell &field_cell(int col) { return TextScreen[cursor_row * screen_cols + col]; }
 
@@ -48,32 +38,6 @@ void read_field(char *buffer)
     for (int k = 0; k < field_len; k++)
         buffer[k] = (char)field_cell(field_col + k).ch;
     buffer[field_len] = 0;
-}
-
-void clear_work_area()
-{
-    for (int i = 13 * screen_cols; i < screen_rows * screen_cols; i++)
-        TextScreen[i] = cell{0, normal_attr};
-}
-
-// The texts of the form's and the help's tables are cprintf formats of our
-// own ("%%" shows one "%").
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-security"
-void write_text(const char *format) { cprintf(format); }
-#pragma GCC diagnostic pop
-
-void write_status_line()
-{
-    set_output_position(1, 25);
-    cprintf("F1 - Help    F9 - Calculate NOW!    ESC - Quit");
-}
-
-// Any key, an extended key with both its codes.
-static void wait_for_key()
-{
-    if (getch() == 0)
-        getch();
 }
 
 static void refuse_calculation()

@@ -1,7 +1,8 @@
 #include "help.h"
 
-#include "console/console.h"
-#include "editor/editor.h"
+#include "console.h"
+#include "global.h"
+#include "page.h"
 
 // Each help is a title and text lines, written one after the other as
 // cprintf formats. A line carries its own line breaks at its start; the
@@ -110,13 +111,11 @@ void show_field_help()
 {
     if (current_field < 1 || current_field > 11)
         return;
-    set_output_position(1, 25);
-    cprintf("                                              ");
+    erase_status_line();
     set_output_position(1, 14);
     for (const char *const *line = help_texts[current_field - 1].lines; *line; line++)
         write_text(*line);
-    if (getch() == 0)
-        getch();
+    wait_for_key();
     clear_work_area();
     write_status_line();
 }

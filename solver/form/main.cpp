@@ -1,6 +1,6 @@
 // Quindrel, the CHN solver. It takes no arguments.
-#include "console/console.h"
-#include "form/form.h"
+#include "console.h"
+#include "entry_form.h"
 
 int main(int, char **argv)
 {

@@ -1,7 +1,7 @@
 // Reading the in-memory screen back as text, for the chemistry tests.
 #pragma once
 
-#include "console/console.h"
+#include "console.h"
 
 #include <string>
 

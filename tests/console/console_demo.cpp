@@ -2,8 +2,8 @@
 // tmux test: a box of code page 437 glyphs, colours, and the codes of every
 // key as it arrives. q quits through quit_program; b writes a long burst, e
 // writes without end (as a search with endless limits), for Ctrl-C.
-#include "console/console.h"
-#include "form/quit.h"
+#include "console.h"
+#include "page.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // The glyphs of code page 437.
-#include "console/cp437.h"
+#include "cp437.h"
 
 #include <gtest/gtest.h>
 

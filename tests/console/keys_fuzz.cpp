@@ -1,6 +1,6 @@
 // Fuzz target for the key decoder: any bytes from a terminal are taken in
 // whole keys, never read past, and give only well-formed codes.
-#include "console/keys.h"
+#include "keys.h"
 
 #include <cstddef>
 #include <cstdint>

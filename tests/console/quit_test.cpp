@@ -1,7 +1,7 @@
 // quit_program: the screen cleared, exit status 0.
-#include "console/console.h"
-#include "console/memory.h"
-#include "form/quit.h"
+#include "console.h"
+#include "memory_console.h"
+#include "page.h"
 
 #include <gtest/gtest.h>
 

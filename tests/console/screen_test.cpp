@@ -1,6 +1,6 @@
 // The cell screen and the output position, on the in-memory console.
-#include "console/console.h"
-#include "console/memory.h"
+#include "console.h"
+#include "memory_console.h"
 
 #include <gtest/gtest.h>
 

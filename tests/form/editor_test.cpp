@@ -1,8 +1,10 @@
 // The field editor on the in-memory screen: key scripts and the cells they
 // leave.
-#include "console/console.h"
-#include "console/memory.h"
-#include "editor/editor.h"
+#include "console.h"
+#include "editor.h"
+#include "global.h"
+#include "memory_console.h"
+#include "page.h"
 #include "script.h"
 
 #include <gtest/gtest.h>

@@ -5,11 +5,12 @@
 // C library's conversion; then the whole problem is calculated on the
 // in-memory console, with the limits made small so that a search stays
 // short.
-#include "chemistry/parser.h"
-#include "chemistry/search.h"
-#include "console/console.h"
-#include "console/memory.h"
-#include "form/form.h"
+#include "calculation.h"
+#include "component_parser.h"
+#include "console.h"
+#include "entry_form.h"
+#include "global.h"
+#include "memory_console.h"
 
 #include <cfloat>
 #include <cmath>
@@ -97,6 +98,8 @@ void copy_formula(char *field, const std::string &text)
         field[k] = text[k] >= 'A' && text[k] <= 'Z' ? (char)(text[k] - 'A' + 'a') : text[k];
     field[n] = '\0';
 }
+
+const int number_max = 5; // characters of a number field
 
 float number(const std::string &text)
 {

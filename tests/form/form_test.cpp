@@ -1,11 +1,12 @@
 // The command loop and the entry form, driven by key scripts on the
 // in-memory console.
-#include "chemistry/parser.h"
-#include "chemistry/search.h"
-#include "console/console.h"
-#include "console/memory.h"
-#include "editor/editor.h"
-#include "form/form.h"
+#include "calculation.h"
+#include "console.h"
+#include "editor.h"
+#include "entry_form.h"
+#include "global.h"
+#include "memory_console.h"
+#include "component_parser.h"
 #include "script.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,10 @@
 // The help screens: the rows each one fills, and the way back to the field.
-#include "console/console.h"
-#include "console/memory.h"
-#include "editor/editor.h"
-#include "editor/help.h"
+#include "console.h"
+#include "editor.h"
+#include "global.h"
+#include "help.h"
+#include "memory_console.h"
+#include "page.h"
 #include "script.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Installs the build into a fresh prefix and reads the manual pages there
-// with man, as a user would.
+// with man, as a user would; the pages are installed compressed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -67,7 +67,7 @@ TEST_F(Install, ProgramsInBin)
 
 TEST_F(Install, QuindrelPage)
 {
-    std::string text = page("quindrel.1");
+    std::string text = page("quindrel.1.gz");
     for (const char *want : {"QUINDREL(1)", "NAME", "quindrel - find the salt and solvate",
                              "KEYS", "Backspace", "F9", "Edit(e), new(n) or quit(q)?",
                              "c12h23n6o3s1", "Error... two letter unknown atom type?",
@@ -78,7 +78,7 @@ TEST_F(Install, QuindrelPage)
 
 TEST_F(Install, ZylometPage)
 {
-    std::string text = page("zylomet.1");
+    std::string text = page("zylomet.1.gz");
     for (const char *want : {"ZYLOMET(1)", "zylomet - molecular weight calculator",
                              "Improper formula.", "Unmatched parentheses.", "H2(CO2)3",
                              "quindrel(1)"})

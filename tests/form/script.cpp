@@ -1,7 +1,7 @@
 #include "script.h"
 
-#include "console/console.h"
-#include "console/memory.h"
+#include "console.h"
+#include "memory_console.h"
 
 #include <cstdlib>
 #include <stdexcept>

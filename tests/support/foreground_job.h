@@ -6,9 +6,10 @@
 // has no parent in the session, as under tmux directly).
 //
 // Also what the race tests judge a try by: the process state in /proc, its
-// CPU time and write calls, whether it is still there, and the terminal
-// modes it left.
+// write calls, whether it is still there, and the terminal modes it left.
 #pragma once
+
+#include "program.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -22,8 +23,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 inline long monotonic_us()
@@ -123,20 +122,21 @@ public:
         }
     }
 
-    // The state letter of /proc/<pid>/stat (R, S, T, Z ...); 0 when gone.
-    char state() { return stat_field(0)[0]; }
-    // User and system time, in clock ticks.
-    long cpu_ticks() { return atol(stat_field(11).c_str()) + atol(stat_field(12).c_str()); }
+    // R, S, T, Z ... as /proc shows it; 0 when gone.
+    char state() { return process_state(program); }
     // Write calls so far.
     long write_calls()
     {
-        std::ifstream in("/proc/" + std::to_string(program) + "/io");
-        std::string name;
-        long value = -1;
-        while (in >> name >> value)
-            if (name == "syscw:")
-                return value;
-        return -1;
+        std::string path = "/proc/" + std::to_string(program) + "/io";
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        char buf[512];
+        ssize_t n = read(fd, buf, sizeof buf - 1);
+        close(fd);
+        buf[n > 0 ? n : 0] = '\0';
+        const char *w = strstr(buf, "syscw: ");
+        return w != nullptr ? atol(w + 7) : -1;
     }
 
     // Waits until the state is s, reading the output meanwhile.
@@ -206,20 +206,6 @@ private:
     {
         struct timespec ts = {0, us * 1000};
         nanosleep(&ts, nullptr);
-    }
-
-    std::string stat_field(int k)
-    {
-        std::ifstream in("/proc/" + std::to_string(program) + "/stat");
-        std::string line;
-        if (!std::getline(in, line))
-            return std::string(1, '\0');
-        // After the name in parentheses: the state, then the other fields.
-        std::istringstream fields(line.substr(line.rfind(')') + 2));
-        std::string f;
-        for (int i = 0; i <= k && fields >> f; i++) {
-        }
-        return f;
     }
 
     // In the child: a session of its own on the terminal, like a shell.

@@ -1,19 +1,11 @@
-#include "parser.h"
+#include "component_parser.h"
 
-#include "console/console.h"
+#include "console.h"
+#include "ext.h"
+#include "global.h"
 
 #include <charconv>
 #include <cstring>
-#include <limits>
-
-// The weights and percentages are part of the printed results and were
-// fixed on the x87's 64-bit significand; elsewhere they would come out
-// different, so refuse to build.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "long double must be the x87 extended format");
-
-char parse_status = 'g';
-float c_count, h_count, n_count;
 
 struct element {
     const char *symbol;
@@ -105,8 +97,8 @@ float weigh_component(char *text)
     n_count = count[2];
     if (parse_status == 'b')
         return 0;
-    long double sum = 0;
+    ext sum = 0;
     for (int e = 0; e < element_count; e++)
-        sum += (long double)count[e] * (long double)elements[e].weight;
+        sum += (ext)count[e] * (ext)elements[e].weight;
     return (float)sum;
 }

@@ -1,9 +1,6 @@
 // Quindrel's command loop and its entry form of eleven fields.
 #pragma once
 
-// 'n' new problem, 'e' edit the current one, 'q' quit.
-extern char choice;
-
 // Runs problem after problem; the program ends only through quit_program.
 [[noreturn]] void command_loop();
 

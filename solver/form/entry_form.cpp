@@ -1,20 +1,21 @@
-#include "form.h"
+#include "entry_form.h"
 
-#include "chemistry/parser.h"
-#include "chemistry/search.h"
-#include "console/console.h"
-#include "editor/editor.h"
-#include "form/quit.h"
+#include "calculation.h"
+#include "console.h"
+#include "editor.h"
+#include "global.h"
+#include "page.h"
 
 #include <charconv>
 #include <cmath>
 #include <cfloat>
 #include <cstring>
 
-char choice = 'n';
+constexpr int number_max = 5; // characters of a number field
 
 // The texts of the number fields as last read, and the entered flags of
-// fields 4 to 11 (those of the formulas are the editor's, for F9).
+// fields 4 to 11 (those of the formulas are program-wide: the editor's F9
+// reads them).
 static char exp_c_text[number_max + 1], exp_h_text[number_max + 1], exp_n_text[number_max + 1];
 static char salt_upper_text[number_max + 1], solvate_upper_text[number_max + 1];
 static char salt_lower_text[number_max + 1], solvate_lower_text[number_max + 1];
@@ -194,8 +195,7 @@ static void run_pass()
     while (current_field < 12)
         handle_field(current_field);
     run_calculation();
-    set_output_position(1, 25);
-    cprintf("                                              ");
+    erase_status_line();
     set_output_position(32, 23);
     cprintf("Edit(e), new(n) or quit(q)? ");
     read_command();

@@ -1,9 +1,0 @@
-#include "quit.h"
-
-#include "console/console.h"
-
-void quit_program()
-{
-    clrscr();
-    console_exit(0);
-}
