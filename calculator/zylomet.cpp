@@ -24,6 +24,7 @@
 #include <limits.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -354,6 +355,22 @@ static long now_ms()
     return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
 }
 
+// What the signals asked for; stop_waits: a SIGTSTP is pending.
+static void act_on_signals(int stop_waits)
+{
+    if (end_signal)
+        end_by_signal(end_signal);
+    if (stop_waits)
+        suspend();
+    if (resized) {
+        resized = 0;
+        if (editing)
+            rl_resize_terminal();
+        else if (editor_out != nullptr)
+            rl_reset_screen_size();
+    }
+}
+
 // Waits until fd is ready for events (POLLIN or POLLOUT), acting on the
 // signals meanwhile; 0 when wait_ms (-1: no limit) passes first. A byte in
 // the wake pipe is read whenever poll reports it, so that it never holds
@@ -377,17 +394,7 @@ static int wait_for(int fd, short events, int wait_ms)
             while (read(wake_pipe[0], drain, sizeof drain) > 0) {
             }
         }
-        if (end_signal)
-            end_by_signal(end_signal);
-        if (stop_fd >= 0 ? p[2].revents != 0 : stop_pending())
-            suspend();
-        if (resized) {
-            resized = 0;
-            if (editing)
-                rl_resize_terminal();
-            else if (editor_out != nullptr)
-                rl_reset_screen_size();
-        }
+        act_on_signals(stop_fd >= 0 ? p[2].revents != 0 : stop_pending());
         if (r > 0 && p[0].revents)
             return 1;
         if (r == 0 && slice == left)
@@ -395,12 +402,30 @@ static int wait_for(int fd, short events, int wait_ms)
     }
 }
 
+// Standard input and output are read and written through buffers of the
+// program's own, each read and write after a wait that acts on the signals:
+// a full pipe (a pager that does not read) keeps neither a SIGTERM nor a
+// Ctrl-Z from being served. A file's reads and writes never wait, so before
+// those the signals are only looked at, a pending stop once a millisecond
+// (a session from a file to a file makes thousands of writes).
+static int regular_in, regular_out; // standard input, output is a file
+static long stop_looked_ms;
+
+static void ready_for(int fd, short events, int regular)
+{
+    if (!regular) {
+        wait_for(fd, events, -1);
+        return;
+    }
+    long now = now_ms();
+    int look = now != stop_looked_ms;
+    stop_looked_ms = now;
+    act_on_signals(look && stop_pending());
+}
+
 // ---- output ----
 //
-// Standard output is written from a buffer of the program's own, in pieces
-// that a pipe with room takes without blocking, each after a wait that
-// acts on the signals: a full pipe (a pager that does not read) keeps
-// neither a SIGTERM nor a Ctrl-Z from being served.
+// Written in pieces that a pipe with room takes without blocking.
 
 static char out_buf[4096];
 static size_t out_len;
@@ -410,7 +435,7 @@ static int write_out()
 {
     size_t done = 0;
     while (done < out_len) {
-        wait_for(STDOUT_FILENO, POLLOUT, -1);
+        ready_for(STDOUT_FILENO, POLLOUT, regular_out);
         size_t n = out_len - done < PIPE_BUF ? out_len - done : PIPE_BUF;
         ssize_t w = write(STDOUT_FILENO, out_buf + done, n);
         if (w > 0)
@@ -468,7 +493,7 @@ static int in_head, in_len;
 static int input_byte()
 {
     while (in_head == in_len) {
-        wait_for(STDIN_FILENO, POLLIN, -1);
+        ready_for(STDIN_FILENO, POLLIN, regular_in);
         ssize_t n = read(STDIN_FILENO, in_buf, sizeof in_buf);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
@@ -559,10 +584,18 @@ static void start_line_editor()
     catch_signal(SIGWINCH, SA_RESTART);
 }
 
+static int is_file(int fd)
+{
+    struct stat st;
+    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 static void start_console()
 {
     tty_in = isatty(STDIN_FILENO);
     tty_out = isatty(STDOUT_FILENO);
+    regular_in = is_file(STDIN_FILENO);
+    regular_out = is_file(STDOUT_FILENO);
     catch_signals();
     if (tty_in)
         start_line_editor();
