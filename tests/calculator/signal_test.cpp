@@ -145,4 +145,31 @@ TEST(ZylometSignals, TermRightAfterContinueFromAStopRestoresTheTerminal)
     EXPECT_TRUE(t.failures.empty()) << t.text();
 }
 
+// A pager that does not read: the program sleeps in a write to its full
+// output pipe, and an ending signal still ends it.
+TEST(ZylometSignals, EndingSignalEndsItWhileItsOutputPipeIsFull)
+{
+    std::string input;
+    for (int k = 0; k < 3000; k++)
+        input += "Fe2(SO4)3(H2O)9\nc";
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        int in = memory_file(input);
+        int fds[2];
+        ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+        pid_t pid = start_program(ZYLOMET_PATH, in, fds[1], 2);
+        ASSERT_GT(pid, 0);
+        close(fds[1]);
+        ASSERT_TRUE(wait_until([&] {
+            return pipe_bytes(fds[0]) >= pipe_capacity(fds[0]) / 2 && process_state(pid) == 'S';
+        }, 20000)) << pipe_bytes(fds[0]) << " bytes in the pipe";
+        kill(pid, sig);
+        int status = wait_child(pid, 2000);
+        close(fds[0]);
+        close(in);
+        ASSERT_NE(status, -1) << "alive after the signal";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+    }
+}
+
 } // namespace
