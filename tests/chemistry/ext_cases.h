@@ -190,6 +190,17 @@ inline ext_case random_conversion(case_rng &rng, ext_op op)
     return c;
 }
 
+// The recorded vectors (tests/chemistry/ext_vectors.inc): how many cases
+// per operation and class, and the seed of each block. The random class's
+// operands come from the integer generator alone, so the test draws them
+// again and only the x87's results are recorded; the solver's are made
+// with x87 arithmetic and are recorded with their results.
+constexpr int recorded_cases[class_count] = {300, 1000};
+inline uint64_t recorded_seed(ext_op op, operand_class cls)
+{
+    return 0x5eed0000u + (uint64_t)((int)cls * (int)op_count + (int)op);
+}
+
 #if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
 // The x87 side, for the differential and the recorder.
 inline long double x87_of(bits80 b)
