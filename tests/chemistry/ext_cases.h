@@ -5,6 +5,7 @@
 
 #include "soft_ext.h"
 
+#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
@@ -16,8 +17,33 @@ struct bits80 {
     bool operator==(const bits80 &) const = default;
 };
 
-inline bits80 bits_of(soft_ext a) { return {a.m, a.se}; }
-inline soft_ext soft_of(bits80 b) { return soft_ext(b.m, b.se); }
+// The software type's unpacked value as the x87 stores it, and back.
+inline bits80 bits_of(soft_ext a)
+{
+    using namespace soft_ext_detail;
+    uint16_t s = (uint16_t)(a.neg() << 15);
+    if (a.exp() == exp_special)
+        return {a.m(), (uint16_t)(s | 0x7fff)};
+    if (a.exp() == exp_zero)
+        return {0, s};
+    if (a.exp() < exp_min)
+        return {a.m() >> (exp_min - a.exp()), s};
+    return {a.m(), (uint16_t)(s | (a.exp() - exp_min + 1))};
+}
+inline soft_ext soft_of(bits80 b)
+{
+    using namespace soft_ext_detail;
+    uint32_t neg = b.se >> 15;
+    int e = b.se & 0x7fff;
+    if (e == 0x7fff)
+        return {b.m, exp_special, neg};
+    if (e != 0)
+        return {b.m, e + exp_min - 1, neg};
+    if (b.m == 0)
+        return zero(neg);
+    int shift = std::countl_zero(b.m);
+    return {b.m << shift, exp_min - shift, neg};
+}
 
 enum ext_op {
     op_add,
