@@ -16,18 +16,19 @@
 // one test of the exponents sends all of them off the common path; a NaN's
 // m is its x87 significand, payload and quiet bit as they were.
 //
-// The whole value is one 128-bit integer, the significand in its low half,
-// twice the exponent plus the sign in the high half: as a structure of
-// fields the compiler keeps it in memory across the branches of an
-// operation, storing the fields apart and loading them together, which
-// stalls; one integer stays in a pair of registers, and the sign and the
-// exponent go in and out of it in one instruction each.
+// The whole value is one 128-bit integer: the significand in its low
+// half, twice the exponent plus the sign in the high half's low 32 bits,
+// zeros above. As a structure of fields the compiler keeps it in memory
+// across the branches of an operation, storing the fields apart and
+// loading them together, which stalls; one integer stays in a pair of
+// registers, and the sign and the exponent go in and out of it in an
+// instruction each.
 struct soft_ext {
     unsigned __int128 bits;
 
     soft_ext() = default;
     constexpr soft_ext(uint64_t m, int32_t exp, uint32_t neg)
-        : bits((unsigned __int128)(uint64_t)(int64_t)(exp * 2 + (int32_t)neg) << 64 | m)
+        : bits((unsigned __int128)(uint32_t)(exp * 2 + (int32_t)neg) << 64 | m)
     {
     }
     constexpr uint64_t m() const { return (uint64_t)bits; }
@@ -74,7 +75,7 @@ inline bool both_ordinary(soft_ext a, soft_ext b) { return (offset(a) | offset(b
 // it goes is as good as random.
 inline uint64_t round_up(uint64_t kept, uint64_t rest)
 {
-    return rest > top - (kept & 1); // a tie goes up from an odd one
+    return (rest | (kept & 1)) > top; // a tie goes up from an odd one
 }
 
 // Results beyond the largest finite value or below the smallest normal.
@@ -203,7 +204,9 @@ inline soft_ext add(soft_ext a, soft_ext b, uint32_t flip)
     return zero(neg);
 }
 
-inline soft_ext mul(soft_ext a, soft_ext b)
+// Inline at every use: left to itself the compiler calls it from the
+// longer expressions, and the call costs as much as the product.
+[[gnu::always_inline]] inline soft_ext mul(soft_ext a, soft_ext b)
 {
     uint32_t neg = a.neg() ^ b.neg();
     if (!both_ordinary(a, b)) {
@@ -266,7 +269,8 @@ inline bool equal(soft_ext a, soft_ext b)
 {
     if (is_nan(a) || is_nan(b))
         return false;
-    return (a.neg() == b.neg() && a.exp() == b.exp() && a.m() == b.m()) || (is_zero(a) && is_zero(b));
+    return (a.neg() == b.neg() && a.exp() == b.exp() && a.m() == b.m())
+        || (is_zero(a) && is_zero(b));
 }
 
 inline bool less(soft_ext a, soft_ext b)
