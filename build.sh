@@ -4,10 +4,15 @@
 #   ./build.sh run quindrel    build, then start the CHN solver
 #   ./build.sh test            build, then run every test
 #   ./build.sh test-clang      the same tests, built with clang++
+#   ./build.sh test-soft       the same tests, with the software extended type
+#   ./build.sh test-aarch64    the same tests of an arm64 cross build, under qemu
 #   ./build.sh sanitize        the tests again, built with ASan and UBSan
 #   ./build.sh fuzz            a short run of the fuzz targets (clang)
 #   ./build.sh bench           build and run the benchmarks
 #   ./build.sh package         the Debian package, checked with lintian
+#   ./build.sh test-windows    cross-build for Windows, run the tests under wine64
+#   ./build.sh package-windows build-windows/labtools-windows.zip: both .exe files,
+#                              their manual pages as text, a short README
 # WERROR=ON turns compiler warnings into errors (CI); JOBS=N sets the
 # parallel jobs (default: every core).
 set -euo pipefail
@@ -21,21 +26,74 @@ build_packages=(cmake make pkg-config g++ libncurses-dev libreadline-dev)
 test_packages=(libgtest-dev libbenchmark-dev tmux ncurses-bin man-db)
 clang_packages=(clang libclang-rt-14-dev)
 package_packages=(dpkg-dev file lintian)
+# The Windows build: the cross compiler, wine to run its tests, GoogleTest's
+# sources (built for the target by the test build), zip and groff for the
+# package.
+windows_packages=(g++-mingw-w64-x86-64-posix wine64 googletest zip unzip groff-base)
+# The arm64 build: the cross compiler, the emulator (without the binfmt
+# registration that it recommends: CTest calls it by name), the arm64
+# libraries that the programs and the tests link, and the arm64 C++ run-time
+# library that the emulated programs load.
+cross_packages=(g++-aarch64-linux-gnu qemu-user libstdc++6:arm64
+                libncurses-dev:arm64 libreadline-dev:arm64 libgtest-dev:arm64)
 
-deps() { # package names
-    local missing=() p state
+deps() { # [apt-get install options], package names
+    local options=() missing=() p state
+    while [[ ${1:-} == -* ]]; do
+        options+=("$1")
+        shift
+    done
+    local native
+    native=$(dpkg --print-architecture)
     for p in "$@"; do
-        # Installed for some architecture, though perhaps with its triggers
-        # still to run while another install goes on.
-        state=$(dpkg-query -W -f='${db:Status-Status}\n' "$p" 2>/dev/null) || true
-        grep -qx 'installed\|triggers-pending\|triggers-awaited' <<<"$state" || missing+=("$p")
+        # Installed, though perhaps with its triggers still to run while
+        # another install goes on; a name without an architecture asks for
+        # the machine's own (or an architecture-independent package), not
+        # for a foreign one that a cross build installed.
+        state=$(dpkg-query -W -f='${db:Status-Status} ${Architecture}\n' "$p" 2>/dev/null) || true
+        [[ $p == *:* ]] || state=$(grep -E " ($native|all)\$" <<<"$state") || true
+        grep -qE '^(installed|triggers-pending|triggers-awaited) ' <<<"$state" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     local sudo=
     [ "$(id -u)" -eq 0 ] || sudo=sudo
     echo "installing: ${missing[*]}" >&2
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" >&2
+    $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
+        "${options[@]}" "${missing[@]}" >&2
+}
+
+arm64_deps() {
+    deps "${build_packages[@]}" "${test_packages[@]}"
+    if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+        local sudo=
+        [ "$(id -u)" -eq 0 ] || sudo=sudo
+        $sudo dpkg --add-architecture arm64 # the next install updates the lists
+    fi
+    deps --no-install-recommends "${cross_packages[@]}"
+}
+
+# The cross build in build-windows/. Wine's prefix is made once, before the
+# tests, which run the test programs under wine.
+windows_build() { # targets to build, none for all
+    local dir=build-windows
+    cmake -S . -B "$dir" --toolchain cmake/x86_64-w64-mingw32.cmake -DWERROR="${WERROR:-OFF}" \
+          -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF >/dev/null
+    if [ ! -f "$dir/wine/system.reg" ]; then
+        echo "making wine's prefix in $dir/wine" >&2
+        WINEPREFIX="$PWD/$dir/wine" WINEDEBUG=-all /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+        WINEPREFIX="$PWD/$dir/wine" /usr/lib/wine/wineserver -w
+    fi
+    if [ $# -gt 0 ]; then
+        cmake --build "$dir" -j "$jobs" --target "$@"
+    else
+        cmake --build "$dir" -j "$jobs"
+    fi
+}
+
+# A manual page as plain ASCII text with CR LF line ends.
+man_text() { # page, output
+    groff -t -man -Tascii -P-cbou "$1" | sed 's/$/\r/' >"$2"
 }
 
 configure() { # dir, extra cmake arguments
@@ -79,6 +137,17 @@ test-clang)
     configure build-clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON
     ctest --test-dir build-clang --output-on-failure --no-tests=error -j "$jobs"
     ;;
+test-soft)
+    deps "${build_packages[@]}" "${test_packages[@]}"
+    configure build-soft -DSOFT_EXTENDED=ON -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON
+    ctest --test-dir build-soft --output-on-failure --no-tests=error -j "$jobs"
+    ;;
+test-aarch64)
+    arm64_deps
+    configure build-aarch64 --toolchain cmake/aarch64-linux-gnu.cmake \
+              -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF
+    ctest --test-dir build-aarch64 --output-on-failure --no-tests=error -j "$jobs"
+    ;;
 sanitize)
     deps "${build_packages[@]}" "${test_packages[@]}"
     configure build-sanitize -DSANITIZE=ON -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF
@@ -115,6 +184,38 @@ package)
     deb=$(echo build-package/*.deb)
     lintian --fail-on error,warning "$deb"
     echo "$deb: lintian reports no error and no warning"
+    ;;
+test-windows)
+    deps "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
+    windows_build
+    ctest --test-dir build-windows --output-on-failure --no-tests=error -j "$jobs"
+    # The end-to-end tests, native programs themselves, drive the .exe files
+    # under wine64 in tmux.
+    cmake -S . -B build-windows/e2e -DWERROR="${WERROR:-OFF}" -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF \
+          -DDRIVE_PROGRAMS="$PWD/build-windows/drive.cmake" >/dev/null
+    cmake --build build-windows/e2e -j "$jobs" --target form_start_tests form_terminal_tests calculator_session_tests calculator_terminal_tests
+    ctest --test-dir build-windows/e2e -L programs --output-on-failure --no-tests=error -j "$jobs"
+    ;;
+package-windows)
+    deps "${build_packages[@]}" "${windows_packages[@]}"
+    windows_build zylomet quindrel
+    stage=build-windows/package/labtools-windows
+    rm -rf build-windows/package build-windows/labtools-windows.zip
+    mkdir -p "$stage"
+    for p in zylomet quindrel; do
+        x86_64-w64-mingw32-strip -o "$stage/$p.exe" "build-windows/$p.exe"
+        man_text "man/$p.1" "$stage/$p.txt"
+    done
+    sed 's/$/\r/' windows/README.txt >"$stage/README.txt"
+    (cd build-windows/package && zip -q -r -X ../labtools-windows.zip labtools-windows)
+    # Installed by copying: unpacked elsewhere, the calculator runs alone.
+    check=$(mktemp -d)
+    unzip -q build-windows/labtools-windows.zip -d "$check"
+    printf 'H2O\nq' | WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all \
+        /usr/lib/wine/wine64 "$check/labtools-windows/zylomet.exe" \
+        | grep -q 'The molecular weight of H2O is    18.015 grams/mole.'
+    rm -rf "$check"
+    echo "build-windows/labtools-windows.zip"
     ;;
 *)
     sed -n '2,/^[^#]/ s/^# \{0,1\}//p' "$0" >&2

@@ -1,7 +1,7 @@
 // zylomet: one formula of the longest length through the evaluator, and a
 // piped session of 3000 formulas through the program.
 #include "evaluator.h"
-#include "run_program.h"
+#include "program.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,22 +8,28 @@
 // The console: when standard input is a terminal the formula is read with
 // GNU readline and the continue key in non-canonical mode without echo;
 // otherwise both come straight from the input bytes. The screen is cleared
-// only when standard output is a terminal.
+// only when standard output is a terminal. On Windows the console's own line
+// input reads the formula (windows_console.cpp).
 #include "evaluator.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#ifdef _WIN32
+#include "windows_console.h"
+#else
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <readline/history.h>
 #include <readline/readline.h>
 #include <term.h>
+#endif
 
 // ---- the element table ----
 
@@ -205,6 +211,7 @@ int result_text(char *out, int size, const char *formula, weighing w)
 
 static const char formula_prompt[] = "\n    Enter a chemical formula.\n\n    ";
 
+#ifndef _WIN32
 // The bytes of an escape sequence follow its Esc at once; a lone Esc is a
 // key of its own.
 enum { sequence_wait_ms = 100 };
@@ -377,6 +384,39 @@ static void start_console()
         start_line_editor();
 }
 
+#else // the Windows console
+
+static int tty_in;       // standard input is the console
+static int tty_out;      // standard output is the console
+static FILE *editor_out; // none: the console's own line input echoes
+
+static void restore_tty() { line_console_restore(); }
+
+[[noreturn]] static void leave(int status)
+{
+    restore_tty();
+    if (fflush(stdout) != 0 || ferror(stdout))
+        status = 1;
+    exit(status);
+}
+
+static void flush_output()
+{
+    if (fflush(stdout) != 0)
+        leave(1);
+}
+
+static void clear_terminal()
+{
+    if (tty_out) {
+        flush_output();
+        line_console_clear();
+    }
+}
+
+static void start_console() { line_console_start(&tty_in, &tty_out); }
+#endif
+
 // Keeps the first 69 bytes of a line; whole becomes 'n' when there were more.
 static void keep_line(char *formula, const char *line, char *whole)
 {
@@ -390,6 +430,7 @@ static void keep_line(char *formula, const char *line, char *whole)
     formula[n] = '\0';
 }
 
+#ifndef _WIN32
 // The formula from readline. Returns 0 at the end of input.
 static int edit_line(char *formula, char *whole)
 {
@@ -408,6 +449,8 @@ static int edit_line(char *formula, char *whole)
     free(line);
     return 1;
 }
+
+#endif
 
 // The next input byte through stdio, or EOF. A read broken by
 // Ctrl-Z and fg goes on.
@@ -441,6 +484,7 @@ static int plain_line(char *formula, char *whole)
     return c == '\n' || got;
 }
 
+#ifndef _WIN32
 static int read_formula(char *formula, char *whole)
 {
     flush_output();
@@ -527,6 +571,30 @@ static int read_key()
         return tty_key();
     return input_byte();
 }
+
+#else // the Windows console
+
+static int read_formula(char *formula, char *whole)
+{
+    flush_output();
+    if (!tty_in)
+        return plain_line(formula, whole);
+    char line[256]; // beyond the 69 bytes kept, only "longer" counts
+    if (!line_console_read(line, sizeof line))
+        return 0;
+    keep_line(formula, line, whole);
+    return 1;
+}
+
+static int read_key()
+{
+    flush_output();
+    if (!tty_in)
+        return input_byte();
+    int c = line_console_key();
+    return c < 0 ? EOF : c;
+}
+#endif
 
 // ---- the calculator ----
 

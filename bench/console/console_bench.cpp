@@ -1,7 +1,8 @@
-// The terminal console under a burst of output, as the search writes it: a
+// The terminal console under the search's burst of output: a
 // pseudo-terminal stands in for the user's terminal, and a thread reads all
 // that is sent to it.
 #include "console.h"
+#include "search_problem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,44 +28,22 @@ static void drain(int master)
     }
 }
 
-// Thirteen formatted writes, one trial of the search.
-static void write_trial(float salt, float solvate)
-{
-    set_output_position(1, 14);
-    cprintf("Salt factor = %5.1f     ", salt);
-    cprintf("Solvate factor = %5.1f     ", solvate);
-    cprintf("Hit any key to stop...\r\n");
-    cprintf("\r\nFormula weight  = %8.2f\r\n\r\n", 300.0 + salt);
-    cprintf("Percent C = %6.2f%%\r\n", 60.0);
-    cprintf("Percent H = %6.2f%%\r\n", 7.0);
-    cprintf("Percent N = %6.2f%%\r\n", 9.0);
-    set_output_position(32, 16);
-    cprintf("Freebase = %6.2f%% by weight", 80.0);
-    set_output_position(32, 17);
-    cprintf("Salt     = %6.2f%% by weight", 20.0 * salt);
-    set_output_position(32, 18);
-    cprintf("Solvate  = %6.2f%% by weight", 0.0);
-    set_output_position(32, 20);
-    cprintf("C diff = %5.2f", 1.0);
-    cprintf("   H diff = %5.2f", 0.5);
-    cprintf("   N diff = %5.2f", 0.25);
-}
-
-static void BM_trials_on_terminal(benchmark::State &state)
+// The search of bench_search, its trials drawn on the terminal.
+static void BM_search_on_terminal(benchmark::State &state)
 {
     long before = bytes_sent;
-    float salt = 0;
     for (auto _ : state) {
-        write_trial(salt, 0);
-        salt += 0.1f;
+        set_up_search();
+        run_calculation();
     }
     key_waiting(); // the last frame
     usleep(50000);
-    state.SetItemsProcessed(state.iterations());
-    state.counters["bytes_per_trial"] =
-        benchmark::Counter((double)(bytes_sent - before) / (double)state.iterations());
+    double trials = (double)state.iterations() * search_trials;
+    state.SetItemsProcessed((int64_t)trials);
+    state.counters["bytes_per_3M_trials"] =
+        benchmark::Counter((double)(bytes_sent - before) / trials * 3e6);
 }
-BENCHMARK(BM_trials_on_terminal);
+BENCHMARK(BM_search_on_terminal)->Unit(benchmark::kMillisecond);
 
 static void BM_console_wrote(benchmark::State &state)
 {
@@ -91,7 +70,9 @@ int main(int argc, char **argv)
     std::thread(drain, master).detach();
     console_start();
 
-    std::ofstream results("/dev/fd/" + std::to_string(out));
+    // Appending: standard output may be a file that holds the results of
+    // the benchmarks run before this one.
+    std::ofstream results("/dev/fd/" + std::to_string(out), std::ios::app);
     benchmark::Initialize(&argc, argv);
     benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
     reporter.SetOutputStream(&results);

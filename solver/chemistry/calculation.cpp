@@ -2,9 +2,10 @@
 
 #include "console.h"
 #include "ext.h"
+#include "format.h"
 #include "global.h"
 #include "page.h"
-#include "parser.h"
+#include "component_parser.h"
 
 #include <cmath>
 #include <cstring>
@@ -29,6 +30,11 @@ static ext percent(float total, double weight)
 static double difference(float found, ext percent)
 {
     return std::fabs((double)(found - percent));
+}
+
+static bool within(double c_diff, double h_diff, double n_diff)
+{
+    return c_diff < accuracy && h_diff < accuracy && n_diff < accuracy;
 }
 
 static bool passes(ext percent_c, ext percent_h, ext percent_n)
@@ -59,28 +65,39 @@ static float trial_total(float freebase, float salt, float solvate)
     return (float)((ext)salt * salt_factor + freebase + (ext)solvate * solvate_factor);
 }
 
-static void show_trial(ext percent_c, ext percent_h, ext percent_n)
+// The printed values first, then the thirteen writes: the arithmetic and
+// the cell stores do not wait on each other.
+static void show_trial(ext percent_c, ext percent_h, ext percent_n,
+                       double c_diff, double h_diff, double n_diff)
 {
+    double salt = (double)salt_factor;
+    double solvate = (double)solvate_factor;
+    double weight = (double)formula_weight;
+    double shown_c = (double)percent_c;
+    double shown_h = (double)percent_h;
+    double shown_n = (double)percent_n;
+    double freebase_share = (double)((ext)hundred * freebase_weight / formula_weight);
+    double salt_share = (double)((ext)hundred * salt_weight * salt_factor / formula_weight);
+    double solvate_share = (double)((ext)hundred * solvate_weight * solvate_factor / formula_weight);
+
     set_output_position(1, 14);
-    cprintf("Salt factor = %5.1f     ", (double)salt_factor);
-    cprintf("Solvate factor = %5.1f     ", (double)solvate_factor);
-    cprintf("Hit any key to stop...\r\n");
-    cprintf("\r\nFormula weight  = %8.2f\r\n\r\n", (double)formula_weight);
-    cprintf("Percent C = %6.2f%%\r\n", (double)percent_c);
-    cprintf("Percent H = %6.2f%%\r\n", (double)percent_h);
-    cprintf("Percent N = %6.2f%%\r\n", (double)percent_n);
+    write_format<"Salt factor = %5.1f     ">(salt);
+    write_format<"Solvate factor = %5.1f     ">(solvate);
+    write_format<"Hit any key to stop...\r\n">();
+    write_format<"\r\nFormula weight  = %8.2f\r\n\r\n">(weight);
+    write_format<"Percent C = %6.2f%%\r\n">(shown_c);
+    write_format<"Percent H = %6.2f%%\r\n">(shown_h);
+    write_format<"Percent N = %6.2f%%\r\n">(shown_n);
     set_output_position(32, 16);
-    cprintf("Freebase = %6.2f%% by weight", (double)((ext)hundred * freebase_weight / formula_weight));
+    write_format<"Freebase = %6.2f%% by weight">(freebase_share);
     set_output_position(32, 17);
-    cprintf("Salt     = %6.2f%% by weight",
-            (double)((ext)hundred * salt_weight * salt_factor / formula_weight));
+    write_format<"Salt     = %6.2f%% by weight">(salt_share);
     set_output_position(32, 18);
-    cprintf("Solvate  = %6.2f%% by weight",
-            (double)((ext)hundred * solvate_weight * solvate_factor / formula_weight));
+    write_format<"Solvate  = %6.2f%% by weight">(solvate_share);
     set_output_position(32, 20);
-    cprintf("C diff = %5.2f", difference(exp_c, percent_c));
-    cprintf("   H diff = %5.2f", difference(exp_h, percent_h));
-    cprintf("   N diff = %5.2f", difference(exp_n, percent_n));
+    write_format<"C diff = %5.2f">(c_diff);
+    write_format<"   H diff = %5.2f">(h_diff);
+    write_format<"   N diff = %5.2f">(n_diff);
 }
 
 // One composition at the current factors, shown in full; true when it
@@ -96,8 +113,12 @@ static bool run_trial()
     ext percent_c = percent(c_total, c_weight);
     ext percent_h = percent(h_total, h_weight);
     ext percent_n = percent(n_total, n_weight);
-    show_trial(percent_c, percent_h, percent_n);
-    return passes(percent_c, percent_h, percent_n);
+    // The differences shown are the ones tested: worked out once.
+    double c_diff = difference(exp_c, percent_c);
+    double h_diff = difference(exp_h, percent_h);
+    double n_diff = difference(exp_n, percent_n);
+    show_trial(percent_c, percent_h, percent_n, c_diff, h_diff, n_diff);
+    return within(c_diff, h_diff, n_diff);
 }
 
 // Steps the factor by 0.1; false when that leaves it unchanged (a float of

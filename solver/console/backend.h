@@ -2,8 +2,8 @@
 // new backend needs this header alone: the screen (screen.cpp) writes the
 // cells and keeps the output position; the backend shows them as the page
 // and its cursor, delivers the keys, and takes and gives back the console.
-// terminal.cpp is the real terminal, memory_console.cpp the scripted console
-// of the tests.
+// terminal.cpp is the real terminal, windows.cpp the Windows console,
+// memory_console.cpp the scripted console of the tests.
 #pragma once
 
 // The page: 25 x 80 cells, character then attribute byte, row after row.

@@ -3,14 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
-
-bool format_with_vsnprintf = false;
-
-constexpr int width_max = 400;
-constexpr int precision_max = 60;
 
 // The text so far: len counts every byte of it, as vsnprintf's result does;
 // the first size - 1 of them are in buf.
@@ -23,16 +16,8 @@ struct output {
 static void put(output *out, const char *text, int n)
 {
     long long room = out->size - 1 - out->len;
-    if (room > 0) {
-        long long k = n < room ? n : room;
-        char *to = out->buf + out->len;
-        if (k > 16) {
-            memcpy(to, text, k);
-        } else { // the usual short piece: cheaper than the call
-            for (long long i = 0; i < k; i++)
-                to[i] = text[i];
-        }
-    }
+    if (room > 0)
+        memcpy(out->buf + out->len, text, n < room ? n : room);
     out->len += n;
 }
 
@@ -62,72 +47,12 @@ static int finish(output *out)
 static int finish_with_vsnprintf(output *out, const char *rest, va_list ap)
 {
     long long room = out->size - out->len;
-    int n = room > 0 ? vsnprintf(out->buf + out->len, room, rest, ap) : vsnprintf(nullptr, 0, rest, ap);
+    int n =
+        room > 0 ? vsnprintf(out->buf + out->len, room, rest, ap) : vsnprintf(nullptr, 0, rest, ap);
     if (n < 0)
         return n;
     out->len += n;
     return finish(out);
-}
-
-static const uint64_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
-                                         100000000, 1000000000};
-constexpr int small_decimals_max = 9;
-
-// digits = round(mantissa * 10^decimals / 2^shift), ties to even.
-static uint64_t scaled_digits(uint64_t mantissa, int decimals, int shift)
-{
-    if (decimals <= 3) { // mantissa * 1000 < 2^63: plain 64-bit arithmetic
-        uint64_t scaled = mantissa * powers_of_ten[decimals];
-        if (shift >= 64)
-            return 0; // far below half a unit
-        uint64_t whole = scaled >> shift;
-        uint64_t rest = scaled - (whole << shift);
-        uint64_t half = UINT64_C(1) << (shift - 1);
-        return whole + (rest > half || (rest == half && (whole & 1)));
-    }
-    unsigned __int128 scaled = (unsigned __int128)mantissa * powers_of_ten[decimals];
-    if (shift >= 100)
-        return 0; // scaled < 2^83 is far below half a unit
-    unsigned __int128 whole = scaled >> shift;
-    unsigned __int128 rest = scaled - (whole << shift);
-    unsigned __int128 half = (unsigned __int128)1 << (shift - 1);
-    return (uint64_t)whole + (rest > half || (rest == half && (whole & 1)));
-}
-
-// The fixed-point text of v with these decimals, exactly as printf gives it
-// (the binary value rounded half to even, the sign of a negative zero kept),
-// for |v| < 1e9 and up to 9 decimals: the numbers of the trial display.
-// Written to end just before text_end; gives its start, or nullptr for any
-// other value (std::to_chars does those).
-static char *small_fixed(char *text_end, double v, int decimals)
-{
-    if (!(v > -1e9 && v < 1e9) || decimals > small_decimals_max)
-        return nullptr;
-    uint64_t bits;
-    memcpy(&bits, &v, sizeof bits);
-    int biased = (int)(bits >> 52) & 0x7ff;
-    uint64_t mantissa = bits & ((UINT64_C(1) << 52) - 1);
-    if (biased == 0)
-        biased = 1; // subnormal
-    else
-        mantissa |= UINT64_C(1) << 52;
-    // v = mantissa / 2^shift; below 1e9 the shift is at least 23.
-    uint64_t digits = scaled_digits(mantissa, decimals, 1075 - biased);
-
-    char *at = text_end;
-    for (int k = 0; k < decimals; k++) {
-        *--at = (char)('0' + digits % 10);
-        digits /= 10;
-    }
-    if (decimals > 0)
-        *--at = '.';
-    do {
-        *--at = (char)('0' + digits % 10);
-        digits /= 10;
-    } while (digits);
-    if (bits >> 63)
-        *--at = '-';
-    return at;
 }
 
 // The text of one conversion, built in a buffer of the caller.
@@ -140,10 +65,22 @@ static field fixed_field(char *text, int size, double v, int precision)
 {
     int decimals = precision < 0 ? 6 : precision;
     char *text_end = text + size;
-    if (char *start = small_fixed(text_end, v, decimals))
+    fixed_parts parts;
+    if (split_fixed(v, decimals, &parts)) {
+        char *start = put_fixed_parts(text_end, parts, decimals);
         return {start, (int)(text_end - start)};
+    }
     std::to_chars_result r = std::to_chars(text, text_end, v, std::chars_format::fixed, decimals);
     return {text, (int)(r.ptr - text)};
+}
+
+screen_position put_fixed_wide(screen_position at, double v, int width, int precision)
+{
+    char text[fixed_text_max];
+    field f = fixed_field(text, sizeof text, v, precision);
+    at = put_blanks(at, width - f.len);
+    put_chars(at, f.text, f.len);
+    return at;
 }
 
 static field int_field(char *text, int size, int v)
@@ -205,9 +142,9 @@ int format_text(char *buf, int size, const char *format, va_list ap)
     const char *p = format;
     while (*p) {
         if (*p != '%') {
-            const char *run_end = strchrnul(p, '%');
-            put(&out, p, run_end - p);
-            p = run_end;
+            int run = (int)strcspn(p, "%");
+            put(&out, p, run);
+            p += run;
             continue;
         }
         if (p[1] == '%') {
@@ -219,8 +156,7 @@ int format_text(char *buf, int size, const char *format, va_list ap)
         const char *next = read_conversion(p + 1, &c);
         if (!next)
             return finish_with_vsnprintf(&out, p, ap);
-        // Widest fixed double: a sign, 309 digits, the point, the decimals.
-        char text[width_max];
+        char text[fixed_text_max];
         field f;
         if (c.type == 'f')
             f = fixed_field(text, sizeof text, va_arg(ap, double), c.precision);
@@ -234,3 +170,22 @@ int format_text(char *buf, int size, const char *format, va_list ap)
     }
     return finish(&out);
 }
+
+// A formatted text longer than the whole screen would only scroll off it.
+int cprintf(const char *format, ...)
+{
+    char buf[4096];
+    va_list ap;
+    va_start(ap, format);
+    int n = format_text(buf, sizeof buf, format, ap);
+    va_end(ap);
+    if (n < 0)
+        return n;
+    console_put(buf, n < (int)sizeof buf ? n : (int)sizeof buf - 1);
+    console_wrote();
+    return n;
+}
+
+// The same function under its second name (cprintf as the C++ compilers
+// name it).
+int console::printf(const char *format, ...) __attribute__((alias("_Z7cprintfPKcz")));

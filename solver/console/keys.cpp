@@ -74,8 +74,7 @@ static int keypad_char(unsigned char c)
     return 0;
 }
 
-// Modifier bits: xterm's second parameter less one.
-enum { mod_shift = 1, mod_alt = 2, mod_ctrl = 4 };
+// The modifier bits are xterm's second parameter less one.
 
 // Ctrl and Alt codes of the PC's cursor keys (0: none). Shift leaves a
 // cursor key as it is.
@@ -271,4 +270,54 @@ key_codes decode_key(const unsigned char *in, int len, bool complete, bool utf8)
     if (c < 128)
         return plain(1, c);
     return utf8 ? utf8_char(in, len, complete) : dropped(1);
+}
+
+// Virtual-key codes of the Windows console's function and cursor keys, with
+// the PC scan codes they stand for.
+struct virtual_key {
+    int vk, scan;
+};
+static const virtual_key virtual_keys[] = {
+    {0x21, scan_pgup}, {0x22, scan_pgdn},   {0x23, scan_end},   {0x24, scan_home},
+    {0x25, scan_left}, {0x26, scan_up},     {0x27, scan_right}, {0x28, scan_down},
+    {0x2D, scan_ins},  {0x2E, scan_del},    {0x0C, scan_center}, {0x7A, scan_f11},
+    {0x7B, scan_f12},
+};
+constexpr int vk_tab = 0x09, vk_escape = 0x1B, vk_2 = 0x32, vk_f1 = 0x70, vk_f10 = 0x79;
+
+static int virtual_scan(int vk)
+{
+    if (vk >= vk_f1 && vk <= vk_f10)
+        return scan_f1 + vk - vk_f1;
+    for (const virtual_key &k : virtual_keys)
+        if (k.vk == vk)
+            return k.scan;
+    return 0;
+}
+
+key_codes decode_console_key(int vk, unsigned ch, int mods)
+{
+    if (vk == vk_escape)
+        return plain(0, 27);
+    if (int scan = virtual_scan(vk))
+        return extended(0, modified_scan(scan, mods));
+    if (vk == vk_tab && mods & mod_shift)
+        return extended(0, scan_shift_tab);
+    // Ctrl with Alt is AltGr, which types characters.
+    if (mods & mod_alt && !(mods & mod_ctrl)) {
+        int scan = ch > 0 && ch < 128 ? alt_scan((unsigned char)ch) : 0;
+        return scan ? extended(0, scan) : dropped(0);
+    }
+    if (ch == 0 && vk == vk_2 && mods & mod_ctrl)
+        return extended(0, 3); // Ctrl-@
+    if (ch == 0)
+        return dropped(0); // Shift, Ctrl, Alt by themselves and the like
+    if (ch < 128) {
+        unsigned char b = (unsigned char)ch;
+        key_codes k = decode_key(&b, 1, true, false);
+        k.used = 0;
+        return k;
+    }
+    int b = cp437_from_unicode(ch);
+    return b < 0 ? dropped(0) : plain(0, b);
 }

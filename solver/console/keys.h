@@ -17,3 +17,11 @@ struct key_codes {
 // Esc key). utf8: the terminal sends UTF-8; otherwise bytes of 128 and above
 // are dropped.
 key_codes decode_key(const unsigned char *in, int len, bool complete, bool utf8);
+
+// Modifiers held with a key.
+enum { mod_shift = 1, mod_alt = 2, mod_ctrl = 4 };
+
+// A key press as the Windows console reports it: the virtual-key code, the
+// UTF-16 character it types (0: none) and the modifiers held. Gives the same
+// codes as decode_key gives for the terminal's bytes of that key; used is 0.
+key_codes decode_console_key(int vk, unsigned ch, int mods);

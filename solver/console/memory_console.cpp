@@ -11,15 +11,21 @@ static int script_head;
 static int script_tail;
 static int held_polls;
 static int polls;
+static int writes;
 void (*mem_end_hook)(int status);
+void (*mem_wrote_hook)();
+void (*mem_poll_hook)();
 
 void mem_reset()
 {
+    mem_end_hook = nullptr;
+    mem_wrote_hook = nullptr;
+    mem_poll_hook = nullptr;
     clrscr();
     script_head = script_tail = 0;
     held_polls = 0;
     polls = 0;
-    mem_end_hook = nullptr;
+    writes = 0;
 }
 
 void mem_type_key(int code)
@@ -43,6 +49,7 @@ void mem_type_ext(int scan)
 int mem_keys_left() { return script_tail - script_head; }
 void mem_hold_keys(int n) { held_polls = n; }
 int mem_polls() { return polls; }
+int mem_writes() { return writes; }
 
 [[noreturn]] static void end(int status)
 {
@@ -62,6 +69,8 @@ int getch()
 int key_waiting()
 {
     polls++;
+    if (mem_poll_hook)
+        mem_poll_hook();
     if (held_polls > 0) {
         held_polls--;
         return 0;
@@ -70,6 +79,11 @@ int key_waiting()
 }
 
 void console_start() {}
-void console_wrote() {}
+void console_wrote()
+{
+    writes++;
+    if (mem_wrote_hook)
+        mem_wrote_hook();
+}
 
 void console_exit(int status) { end(status); }

@@ -13,6 +13,13 @@ int mem_keys_left();
 void mem_hold_keys(int polls);
 // Number of key_waiting calls since mem_reset.
 int mem_polls();
+// Number of console_wrote calls since mem_reset: one for every formatted
+// write and one for every clrscr.
+int mem_writes();
+// Called by console_wrote with the screen as the write left it.
+extern void (*mem_wrote_hook)();
+// Called by key_waiting before it answers, with the screen as it stands.
+extern void (*mem_poll_hook)();
 
 // Called by console_exit (status) and by getch when the script has run dry
 // (mem_out_of_keys). A test may throw from it to get control back; when it

@@ -1,6 +1,6 @@
 // Whole piped sessions of build/zylomet: the input bytes in, the whole
 // output compared with the texts the program must write, and nothing else.
-#include "run_program.h"
+#include "program.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +112,7 @@ TEST(Session, ClosedOutputPipeEndsQuietly)
         program_run run = run_program(ZYLOMET_PATH, many_formulas(3000), fds[1], 20000, ignored);
         EXPECT_EQ(run.err, "") << "SIGPIPE ignored: " << ignored;
         ASSERT_NE(run.status, -1) << "hung";
-        if (ignored) {
+        if (ignored || ON_WINDOWS) { // Windows has no SIGPIPE: the write fails
             ASSERT_TRUE(WIFEXITED(run.status));
             EXPECT_EQ(WEXITSTATUS(run.status), 1);
         } else {
@@ -126,21 +126,24 @@ TEST(Session, ClosedOutputPipeEndsQuietly)
 // that is not reading): the blocked write goes on, nothing is lost.
 TEST(Session, StopAndContinueWhileTheOutputPipeIsFull)
 {
+    if (ON_WINDOWS)
+        GTEST_SKIP() << "Windows has no job control";
     int in = memory_file(many_formulas(3000));
     int fds[2];
     ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in, 0);
-        dup2(fds[1], 1);
-        execl(ZYLOMET_PATH, ZYLOMET_PATH, (char *)nullptr);
-        _exit(127);
-    }
+    pid_t pid = start_program(ZYLOMET_PATH, in, fds[1], 2);
+    ASSERT_GT(pid, 0);
     close(fds[1]);
-    struct timespec blocked = {0, 200000000};
-    nanosleep(&blocked, nullptr); // the pipe holds 64 KiB, the session far more
+    // The session is far longer than the pipe holds: the program fills it
+    // and then sleeps in its next write.
+    ASSERT_TRUE(wait_until([&] {
+        return pipe_bytes(fds[0]) >= pipe_capacity(fds[0]) / 2 && process_state(pid) == 'S';
+    }, 20000)) << pipe_bytes(fds[0]) << " bytes in the pipe, state " << process_state(pid);
     kill(pid, SIGTSTP);
-    nanosleep(&blocked, nullptr);
+    int status = 0;
+    ASSERT_TRUE(wait_until([&] { return waitpid(pid, &status, WNOHANG | WUNTRACED) == pid; }, 20000))
+        << "not stopped";
+    ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
     kill(pid, SIGCONT);
     std::string out;
     char buf[65536];
@@ -149,7 +152,7 @@ TEST(Session, StopAndContinueWhileTheOutputPipeIsFull)
         out.append(buf, n);
     close(fds[0]);
     close(in);
-    int status = wait_child(pid, 20000);
+    status = wait_child(pid, 20000);
     EXPECT_EQ(out.size(), zylomet(many_formulas(3000)).out.size());
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -4,7 +4,7 @@
 #include "console.h"
 #include "global.h"
 #include "memory_console.h"
-#include "parser.h"
+#include "component_parser.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,12 @@ static void count()
         allocations++;
 }
 
-// The sanitizers bring their own malloc; there only operator new is counted.
-#if !defined(__SANITIZE_ADDRESS__)
+// malloc and its kin are counted where the C library lets them be replaced
+// and still reached under another name (glibc's __libc_ entry points). The
+// sanitizers bring their own malloc, and other C libraries have no such
+// names: there only operator new is counted.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#define COUNTS_MALLOC 1
 extern "C" void *__libc_malloc(size_t);
 extern "C" void *__libc_calloc(size_t, size_t);
 extern "C" void *__libc_realloc(void *, size_t);
@@ -65,6 +69,7 @@ extern "C" int posix_memalign(void **p, size_t align, size_t n)
 extern "C" void free(void *p) { __libc_free(p); }
 static void *raw_malloc(size_t n) { return __libc_malloc(n); }
 #else
+#define COUNTS_MALLOC 0
 static void *raw_malloc(size_t n) { return std::malloc(n); }
 #endif
 
@@ -154,20 +159,26 @@ TEST(Allocation, NoneFromWeighingToVerdict)
     }
 }
 
-TEST(Allocation, TheCountingWorks)
+TEST(Allocation, TheCountingSeesOperatorNew)
 {
     allocations = 0;
     counting = true;
-    void *volatile p = std::malloc(16);
     int *volatile q = new int(1);
     counting = false;
-    std::free(p);
     delete q;
-#if defined(__SANITIZE_ADDRESS__)
     EXPECT_EQ(allocations, 1);
-#else
-    EXPECT_EQ(allocations, 2);
-#endif
+}
+
+TEST(Allocation, TheCountingSeesMalloc)
+{
+    if (!COUNTS_MALLOC)
+        GTEST_SKIP() << "malloc cannot be counted with this C library or sanitizer";
+    allocations = 0;
+    counting = true;
+    void *volatile p = std::malloc(16);
+    counting = false;
+    std::free(p);
+    EXPECT_EQ(allocations, 1);
 }
 
 } // namespace

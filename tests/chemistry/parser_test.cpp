@@ -1,11 +1,12 @@
 #include "ext.h"
 #include "global.h"
 #include "memory_console.h"
-#include "parser.h"
+#include "component_parser.h"
 #include "screen_text.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <string>
@@ -37,6 +38,39 @@ struct weigh_case {
     const char *text;
     std::map<std::string, float> counts; // last occurrence of each element
 };
+
+// A formula as a test name: its letters and digits, the other characters as
+// words ("c2.5h1" is c2Point5h1, "" is Empty).
+std::string formula_name(const char *text)
+{
+    static const struct {
+        char ch;
+        const char *word;
+    } words[] = {{'.', "Point"}, {' ', "Blank"}, {'(', "Open"}, {')', "Close"}, {'-', "Minus"}};
+    std::string name;
+    for (const char *p = text; *p != '\0'; p++) {
+        if (isalnum((unsigned char)*p)) {
+            name += *p;
+            continue;
+        }
+        const char *word = "Other";
+        for (const auto &w : words)
+            if (w.ch == *p)
+                word = w.word;
+        name += word;
+    }
+    return name.empty() ? "Empty" : name;
+}
+
+void PrintTo(const weigh_case &w, std::ostream *os)
+{
+    *os << '"' << w.text << '"';
+}
+
+std::string weigh_name(const testing::TestParamInfo<weigh_case> &info)
+{
+    return formula_name(info.param.text);
+}
 
 class Weigh : public ::testing::TestWithParam<weigh_case> {
 protected:
@@ -89,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         weigh_case{"c123456h7", {{"c", 123456}, {"h", 7}}},
         weigh_case{"c1234567.5", {{"c", 1234567.5f}}},
         weigh_case{"h11111111111111111111111111111", {{"h", 11111111111111111111111111111.0f}}},
-        weigh_case{"n0.000000000000000000000000001", {{"n", 1e-27f}}}));
+        weigh_case{"n0.000000000000000000000000001", {{"n", 1e-27f}}}),
+    weigh_name);
 
 TEST(WeighExact, PinnedWeights)
 {
@@ -130,6 +165,16 @@ struct fault_case {
     const char *text_after;
     float c_after;
 };
+
+void PrintTo(const fault_case &f, std::ostream *os)
+{
+    *os << '"' << f.text << '"';
+}
+
+std::string fault_name(const testing::TestParamInfo<fault_case> &info)
+{
+    return formula_name(info.param.text);
+}
 
 class Fault : public ::testing::TestWithParam<fault_case> {
 protected:
@@ -184,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"c3xy2h4", 'g', two_unknown, "h4", 3},
         fault_case{"hcl", 'g', too_long, "hcl", 0},
         fault_case{"nacl1", 'g', too_long, "nacl1", 0},
-        fault_case{"c1hcl1", 'g', too_long, "hcl1", 1}));
+        fault_case{"c1hcl1", 'g', too_long, "hcl1", 1}),
+    fault_name);
 
 // A call after an earlier fault of the same pass reads one element only.
 INSTANTIATE_TEST_SUITE_P(
@@ -196,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
         fault_case{"cl", 'b', two_no_coef, "", 0},
         fault_case{"x1h2", 'b', nullptr, "h2", 0},
         fault_case{"co2h2", 'b', nullptr, "h2", 0},
-        fault_case{"c6h6", 'b', nullptr, "h6", 6}));
+        fault_case{"c6h6", 'b', nullptr, "h6", 6}),
+    fault_name);
 
 TEST(WeighMessages, ShorterMessageOverwritesLongerOne)
 {

@@ -4,7 +4,7 @@
 #include "console.h"
 #include "global.h"
 #include "memory_console.h"
-#include "parser.h"
+#include "component_parser.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +14,14 @@
 #include <cstdio>
 #include <cstring>
 
-// Linked with --wrap: the search polls the keyboard once after each sweep
-// of the salt factor, with that sweep's last trial on the screen.
+// Folded at every poll of the keyboard: the search polls once after each
+// sweep of the salt factor, with that sweep's last trial on the screen.
 static uint64_t hash;
 static void fold_screen()
 {
     const unsigned char *p = (const unsigned char *)TextScreen;
     for (size_t k = 0; k < sizeof TextScreen; k++)
         hash = (hash ^ p[k]) * 0x100000001b3ull; // FNV-1a
-}
-extern "C" int __real__Z11key_waitingv();
-extern "C" int __wrap__Z11key_waitingv()
-{
-    fold_screen();
-    return __real__Z11key_waitingv();
 }
 
 namespace {
@@ -43,6 +37,7 @@ struct problem {
 uint64_t search_hash(const problem &p)
 {
     mem_reset();
+    mem_poll_hook = fold_screen;
     parse_status = 'g';
     interrupted = 'n';
     strcpy(freebase_text, p.freebase);

@@ -2,7 +2,7 @@
 #include "ext.h"
 #include "global.h"
 #include "memory_console.h"
-#include "parser.h"
+#include "component_parser.h"
 #include "screen_text.h"
 
 #include <gtest/gtest.h>
@@ -13,25 +13,17 @@
 #include <limits>
 #include <string>
 
-// Linked with --wrap: every formatted write of the screen ends in
-// console_wrote, so counting its calls counts the writes; clrscr is wrapped
-// to keep the screen that quit_program is about to clear.
-static int writes;
-static cell before_clear[screen_rows * screen_cols];
-extern "C" void __real__Z13console_wrotev();
-extern "C" void __wrap__Z13console_wrotev()
-{
-    writes++;
-    __real__Z13console_wrotev();
-}
-extern "C" void __real__Z6clrscrv();
-extern "C" void __wrap__Z6clrscrv()
-{
-    memcpy(before_clear, TextScreen, sizeof TextScreen);
-    __real__Z6clrscrv();
-}
-
 namespace {
+
+// The screens that the last two writes left: once quit_program has cleared
+// the screen, the earlier one is what was shown just before.
+cell shown[screen_rows * screen_cols];
+cell shown_before[screen_rows * screen_cols];
+void keep_shown_screens()
+{
+    memcpy(shown_before, shown, sizeof shown);
+    memcpy(shown, TextScreen, sizeof shown);
+}
 
 const float inf = std::numeric_limits<float>::infinity();
 const float nan_ = std::numeric_limits<float>::quiet_NaN();
@@ -72,7 +64,6 @@ void start(const problem &p)
 {
     mem_reset();
     mem_end_hook = throw_on_end;
-    writes = 0;
     parse_status = 'g';
     interrupted = 'n';
     set_problem(p);
@@ -82,6 +73,7 @@ void start(const problem &p)
 // and the verdict.
 int trials_of_run()
 {
+    int writes = mem_writes();
     EXPECT_EQ((writes - 2) % writes_per_trial, 0) << writes << " writes";
     return (writes - 2) / writes_per_trial;
 }
@@ -331,7 +323,7 @@ TEST(Search, NoTrialAtAll)
         for (int col = 1; col <= screen_cols; col++)
             TextScreen[13 * screen_cols + col - 1].ch = '#';
         run_calculation();
-        EXPECT_EQ(writes, 2);
+        EXPECT_EQ(mem_writes(), 2);
         EXPECT_EQ(mem_polls(), c.polls);
         EXPECT_EQ(screen_row(14), std::string(51, '#') + std::string(22, ' ') + std::string(7, '#'));
         expect_verdict(not_found);
@@ -360,6 +352,7 @@ TEST(Search, NegativeLimitsAreTakenAsTheyAre)
 TEST(Search, ZeroFormulaWeightQuits)
 {
     start({"", "h1cl1", "h2o1", 0, 0, 0, 0, 1, 0, 1, 0.4f});
+    mem_wrote_hook = keep_shown_screens;
     int status = -1;
     try {
         run_calculation();
@@ -367,7 +360,8 @@ TEST(Search, ZeroFormulaWeightQuits)
         status = q.status;
     }
     EXPECT_EQ(status, 0);
-    memcpy(TextScreen, before_clear, sizeof TextScreen);
+    EXPECT_EQ(row_trimmed(16), "") << "the screen is cleared on the way out";
+    memcpy(TextScreen, shown_before, sizeof TextScreen);
     EXPECT_EQ(row_trimmed(14), "") << "no trial line";
     EXPECT_EQ(row_trimmed(16), "The formula weight was found to be zero...");
     EXPECT_EQ(row_trimmed(17), "");
@@ -476,7 +470,20 @@ TEST(Search, InfiniteFactorShowsInfAndNan)
     // 0 chlorine-free carbons times -inf is nan; the weight is -inf.
     start({"c6h6", "h1cl1", "", 0, 0, 0, -inf, 0, 0, 0, 0.4f});
     run_calculation();
-    expect_last_trial(-inf, 0);
+    // Fixed texts, not the C library's: Windows' one prints a negative NaN
+    // as "nan", the program as "-nan" everywhere.
+    const char *const rows[] = {
+        "Salt factor =  -inf     Solvate factor =   0.0     ",
+        "",
+        "Formula weight  =     -inf     Freebase =  -0.00% by weight",
+        "                               Salt     =   -nan% by weight",
+        "Percent C =   -nan%            Solvate  =  -0.00% by weight",
+        "Percent H =   -nan%",
+        "Percent N =   -nan%            C diff =   nan   H diff =   nan   N diff =   nan",
+    };
+    EXPECT_EQ(screen_text(1, 14, 51), rows[0]);
+    for (int row = 15; row <= 20; row++)
+        EXPECT_EQ(row_trimmed(row), rows[row - 14]) << "row " << row;
     EXPECT_EQ(screen_text(1, 16, 26), "Formula weight  =     -inf");
     expect_verdict(not_found);
 }

@@ -1,9 +1,11 @@
 #include "ext.h"
 #include "ext_cases.h"
+#include "format.h"
 
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +16,17 @@ std::string show(bits80 v)
     char text[32];
     snprintf(text, sizeof text, "%04x:%016" PRIx64, v.se, v.m);
     return text;
+}
+
+// Formatted by the program's own formatter, as the screen shows it: a C
+// library may print a negative NaN without its sign (Windows' does).
+int shown_text(char *text, int size, const char *format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    int n = format_text(text, size, format, ap);
+    va_end(ap);
+    return n;
 }
 
 std::string show_case(ext_op op, ext_case c)
@@ -134,7 +147,7 @@ TEST(SoftExt, InvalidOperationsPrintNegativeNaN)
     };
     for (const auto &c : cases) {
         char text[16];
-        snprintf(text, sizeof text, "%.2f", (double)apply(c.op, c.a, c.b));
+        shown_text(text, sizeof text, "%.2f", (double)apply(c.op, c.a, c.b));
         EXPECT_STREQ(text, c.shown) << c.a << " " << c.op << " " << c.b;
     }
 }

@@ -224,4 +224,58 @@ TEST(Keys, WithoutUtf8HighBytesAreDropped)
     EXPECT_EQ(decode_all("\x1bOP\r", false), (std::vector<int>{0, 59, 13}));
 }
 
+// The Windows console reports keys as events: each gives the codes that the
+// terminal's bytes of the same key give.
+TEST(Keys, ConsoleKeyEventsGiveTheTerminalsCodes)
+{
+    struct Event {
+        const char *key;
+        int vk;
+        unsigned ch;
+        int mods;
+        std::string bytes;
+    } events[] = {
+        {"F1", 0x70, 0, 0, "\x1bOP"},
+        {"F9", 0x78, 0, 0, "\x1b[20~"},
+        {"Shift-F9", 0x78, 0, mod_shift, "\x1b[20;2~"},
+        {"Alt-F1", 0x70, 0, mod_alt, "\x1b[1;3P"},
+        {"F12", 0x7B, 0, 0, "\x1b[24~"},
+        {"Up", 0x26, 0, 0, "\x1b[A"},
+        {"Ctrl-Up", 0x26, 0, mod_ctrl, "\x1b[1;5A"},
+        {"Shift-Left", 0x25, 0, mod_shift, "\x1b[1;2D"},
+        {"Home", 0x24, 0, 0, "\x1b[H"},
+        {"Alt-End", 0x23, 0, mod_alt, "\x1b[1;3F"},
+        {"Del", 0x2E, 0, 0, "\x1b[3~"},
+        {"PgDn", 0x22, 0, 0, "\x1b[6~"},
+        {"keypad 5", 0x0C, 0, 0, "\x1b[E"},
+        {"Shift-Tab", 0x09, 9, mod_shift, "\x1b[Z"},
+        {"Alt-A", 0x41, 'a', mod_alt, "\x1b" "a"},
+        {"Alt-Shift-M", 0x4D, 'M', mod_alt | mod_shift, "\x1b" "M"},
+        {"Alt-1", 0x31, '1', mod_alt, "\x1b" "1"},
+        {"Alt-9", 0x39, '9', mod_alt, "\x1b" "9"},
+        {"Alt-Enter", 0x0D, 13, mod_alt, "\x1b\r"},
+        {"Esc", 0x1B, 27, 0, "\x1b"},
+        {"Esc without its character", 0x1B, 0, 0, "\x1b"},
+        {"Enter", 0x0D, 13, 0, "\r"},
+        {"Backspace", 0x08, 8, 0, "\x7f"},
+        {"Ctrl-Backspace", 0x08, 127, mod_ctrl, "\x7f"},
+        {"Tab", 0x09, 9, 0, "\t"},
+        {"Ctrl-A", 0x41, 1, mod_ctrl, "\x01"},
+        {"Ctrl-@", 0x32, 0, mod_ctrl, std::string(1, '\0')},
+        {"Shift-Q", 0x51, 'Q', mod_shift, "Q"},
+        {"AltGr-Q as @", 0x51, '@', mod_ctrl | mod_alt, "@"},
+        {"e acute", 0, 0xE9, 0, "\xc3\xa9"},
+        {"a character beyond the code page", 0, 0x20AC, 0, "\xe2\x82\xac"},
+        {"Shift by itself", 0x10, 0, mod_shift, ""},
+        {"Alt by itself", 0x12, 0, mod_alt, ""},
+    };
+    for (const Event &e : events) {
+        key_codes k = decode_console_key(e.vk, e.ch, e.mods);
+        EXPECT_EQ(std::vector<int>(k.code, k.code + k.n), decode_all(e.bytes)) << e.key;
+    }
+    key_codes f1 = decode_console_key(0x70, 0, 0), alt_a = decode_console_key(0x41, 'a', mod_alt);
+    EXPECT_EQ(std::vector<int>(f1.code, f1.code + f1.n), ext(59));
+    EXPECT_EQ(std::vector<int>(alt_a.code, alt_a.code + alt_a.n), ext(30));
+}
+
 } // namespace

@@ -1,107 +1,57 @@
-// The console on a real terminal: the demo program run in a tmux of its own.
+// The console on a real terminal: the demo program, mostly run from an
+// interactive shell in a terminal of its own.
+#include "program.h"
+#include "shell.h"
+#include "terminal.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
-
-#include "shell.h"
 
 namespace {
 
 const char *demo = CONSOLE_DEMO;
-const char *tmux_program = TMUX_PROGRAM;
+const terminal_setup utf8 = {80, 25, {"LC_ALL=C.UTF-8"}};
 
-// One tmux server for one test, 80 x 25, a UTF-8 locale, a bash inside.
-struct Tmux {
-    std::string server;
-    std::string dir;
-    // All waits of a test end by then, well before CTest's timeout would
-    // kill the test and leave the server behind.
-    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+// An interactive shell, bash unless command says otherwise; 80 x 25, a
+// UTF-8 locale.
+struct Shell : terminal {
+    Shell() : terminal(terminal::interactive_shell, utf8) {}
+    explicit Shell(const std::vector<std::string> &command)
+        : terminal(terminal::interactive_shell, utf8, command)
+    {
+    }
 
-    Tmux()
-    {
-        const ::testing::TestInfo *t = ::testing::UnitTest::GetInstance()->current_test_info();
-        server = std::string("console-") + t->name() + "-" + std::to_string(getpid());
-        char tmpl[] = "/tmp/console-test-XXXXXX";
-        dir = mkdtemp(tmpl) ? tmpl : "/tmp";
-        std::string shell = "env LC_ALL=C.UTF-8 PS1='sh> ' HISTFILE=/dev/null HOME=" + dir +
-                            " bash --norc --noprofile -i";
-        shell_output(tmux("-f /dev/null new-session -d -s t -x 80 -y 25 " + shell_quoted(shell)));
-        shell_output(tmux("set-option -g status off"));
-    }
-    ~Tmux()
-    {
-        shell_output(tmux("kill-server") + " 2>/dev/null");
-        shell_output("rm -rf " + shell_quoted(dir));
-    }
-    std::string tmux(const std::string &args) const
-    {
-        return std::string(tmux_program) + " -u -L " + shell_quoted(server) + " " + args;
-    }
-    void keys(const std::string &k) const { shell_output(tmux("send-keys -t t " + k)); }
-    void line(const std::string &text) const { shell_output(tmux("send-keys -t t -l " + shell_quoted(text))); keys("Enter"); }
-    std::string screen() const { return shell_output(tmux("capture-pane -p -t t")); }
-    // Polls for the text on the screen (or in a file), 10 s at most.
-    template <class F> bool wait(F found) const
-    {
-        auto end = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::seconds(10));
-        for (;;) {
-            if (found())
-                return true;
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    bool wait_for(const std::string &text) const
-    {
-        return wait([&] { return screen().find(text) != std::string::npos; });
-    }
-    bool wait_for_file(const std::string &path, const std::string &text) const
-    {
-        return wait([&] { return read_file(path).find(text) != std::string::npos; });
-    }
     // The shell's terminal settings, written to a file.
-    std::string stty(const std::string &name) const
+    std::string stty(const std::string &name)
     {
-        std::string path = dir + "/" + name;
+        EXPECT_TRUE(wait_shell()) << screen();
+        std::string path = dir() + "/" + name;
         line("stty -a > " + path + "; echo ok >> " + path + ".done");
-        EXPECT_TRUE(wait_for_file(path + ".done", "ok")) << screen();
+        EXPECT_TRUE(wait_for_file(name + ".done", "ok")) << screen();
         return read_file(path);
     }
     // The demo's process, as it shows it, or 0.
-    int demo_pid() const
+    int demo_pid()
     {
         std::string s = screen();
         size_t at = s.find("\npid ");
         return at == std::string::npos ? 0 : atoi(s.c_str() + at + 5);
     }
-    void start_demo() const
+    void start_demo()
     {
-        line(std::string(demo) + "; echo EXIT=$?");
+        line(program_command(demo) + "; echo EXIT=$?");
         ASSERT_TRUE(wait_for("console demo")) << screen();
     }
 };
 
-#define NEED_TMUX()                                                                \
-    if (access(tmux_program, X_OK) != 0)                                           \
-    GTEST_SKIP() << "no tmux"
-
 TEST(Terminal, DrawsGlyphsReadsKeysAndRestoresTheTerminalOnCtrlC)
 {
-    NEED_TMUX();
-    Tmux t;
+    Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
     std::string before = t.stty("before");
     t.start_demo();
@@ -115,7 +65,7 @@ TEST(Terminal, DrawsGlyphsReadsKeysAndRestoresTheTerminalOnCtrlC)
     EXPECT_TRUE(t.wait_for("key   1: 19\n")) << t.screen();
     t.keys("Home");
     EXPECT_TRUE(t.wait_for("key   2: 0 71\n")) << t.screen();
-    t.keys("-l \u00e9");
+    t.type("\u00e9");
     EXPECT_TRUE(t.wait_for("key   3: 130\n")) << t.screen();
     t.keys("Escape");
     EXPECT_TRUE(t.wait_for("key   4: 27\n")) << t.screen();
@@ -125,7 +75,8 @@ TEST(Terminal, DrawsGlyphsReadsKeysAndRestoresTheTerminalOnCtrlC)
     t.keys("C-c");
     std::string after = t.stty("after");
     EXPECT_EQ(after, before);
-    EXPECT_EQ(t.screen().find("console demo"), std::string::npos) << t.screen();
+    EXPECT_TRUE(t.wait_until([&] { return t.screen().find("console demo") == std::string::npos; }))
+        << t.screen();
     t.line("echo typed back");
     EXPECT_TRUE(t.wait_for("sh> echo typed back\ntyped back")) << t.screen();
 }
@@ -133,8 +84,7 @@ TEST(Terminal, DrawsGlyphsReadsKeysAndRestoresTheTerminalOnCtrlC)
 // Ctrl-C is served also while the program writes and never reads a key.
 TEST(Terminal, CtrlCDuringEndlessOutputRestoresTheTerminal)
 {
-    NEED_TMUX();
-    Tmux t;
+    Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
     std::string before = t.stty("before");
     t.start_demo();
@@ -142,13 +92,60 @@ TEST(Terminal, CtrlCDuringEndlessOutputRestoresTheTerminal)
     EXPECT_TRUE(t.wait_for("burst line")) << t.screen();
     t.keys("C-c");
     EXPECT_EQ(t.stty("after"), before);
-    EXPECT_EQ(t.screen().find("burst line"), std::string::npos) << t.screen();
+    EXPECT_TRUE(t.wait_until([&] { return t.screen().find("burst line") == std::string::npos; }))
+        << t.screen();
 }
+
+// An interactive shell puts its own settings back after a job that a
+// signal ended, so these run under the plain shell, which does not: the
+// settings after are the program's own doing.
+struct ending {
+    const char *name;
+    const char *first_keys; // before the signal: "e" starts the endless output
+    const char *keys;       // the key that signals, or none: the signal is sent
+    int sig;
+};
+
+void PrintTo(const ending &e, std::ostream *os)
+{
+    *os << e.name;
+}
+
+class EndingSignal : public testing::TestWithParam<ending> {};
+
+TEST_P(EndingSignal, RestoresTheTerminalItself)
+{
+    const ending &e = GetParam();
+    terminal t(demo, "", utf8);
+    ASSERT_TRUE(t.wait_for("console demo")) << t.screen();
+    if (*e.first_keys != '\0') {
+        t.keys(e.first_keys);
+        ASSERT_TRUE(t.wait_for("burst line")) << t.screen();
+    }
+    if (e.keys != nullptr) {
+        t.keys(e.keys);
+    } else {
+        pid_t pid = t.program();
+        ASSERT_GT(pid, 0);
+        kill(pid, e.sig);
+    }
+    EXPECT_EQ(t.exit_status(), 128 + e.sig);
+    EXPECT_TRUE(t.tty_restored()) << t.tty_before() << "\n" << t.tty_after();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, EndingSignal,
+    testing::Values(ending{"CtrlC", "", "C-c", SIGINT},
+                    ending{"CtrlCDuringEndlessOutput", "e", "C-c", SIGINT},
+                    ending{"CtrlBackslash", "", "C-\\", SIGQUIT},
+                    ending{"Term", "", nullptr, SIGTERM},
+                    ending{"TermDuringEndlessOutput", "e", nullptr, SIGTERM},
+                    ending{"Hangup", "", nullptr, SIGHUP}),
+    [](const testing::TestParamInfo<ending> &info) { return std::string(info.param.name); });
 
 TEST(Terminal, QuitProgramEndsWithStatus0)
 {
-    NEED_TMUX();
-    Tmux t;
+    Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
     std::string before = t.stty("before");
     t.start_demo();
@@ -159,17 +156,16 @@ TEST(Terminal, QuitProgramEndsWithStatus0)
 
 TEST(Terminal, LongBurstIsSentAsFewFrames)
 {
-    NEED_TMUX();
-    Tmux t;
+    Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
     t.start_demo();
-    std::string log = t.dir + "/sent";
-    shell_output(t.tmux("pipe-pane -t t -o " + shell_quoted("cat > " + log)));
+    std::string log = t.dir() + "/sent";
+    t.tmux({"pipe-pane", "-t", "test", "-o", "cat > " + shell_word(log)});
     t.keys("b");
     EXPECT_TRUE(t.wait_for("burst line 199999")) << t.screen();
     t.keys("q");
     EXPECT_TRUE(t.wait_for("EXIT=0")) << t.screen();
-    shell_output(t.tmux("pipe-pane -t t"));
+    t.tmux({"pipe-pane", "-t", "test"});
     struct stat st;
     ASSERT_EQ(stat(log.c_str(), &st), 0);
     // 200000 writes; one frame each would be megabytes.
@@ -178,17 +174,16 @@ TEST(Terminal, LongBurstIsSentAsFewFrames)
 
 TEST(Terminal, SmallWindowShowsANoticeAndTheScreenComesBack)
 {
-    NEED_TMUX();
-    Tmux t;
+    Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
     t.start_demo();
     t.keys("x");
     EXPECT_TRUE(t.wait_for("key   0: 120\n")) << t.screen();
-    shell_output(t.tmux("resize-window -t t -x 60 -y 20"));
+    t.resize(60, 20);
     EXPECT_TRUE(t.wait_for("Please enlarge the window to 80 x 25.")) << t.screen();
     EXPECT_EQ(t.screen().find("console demo"), std::string::npos) << t.screen();
     t.keys("y"); // typed blind: dropped
-    shell_output(t.tmux("resize-window -t t -x 100 -y 30"));
+    t.resize(100, 30);
     EXPECT_TRUE(t.wait_for("console demo")) << t.screen();
     EXPECT_TRUE(t.wait_for("key   0: 120\n")) << t.screen(); // cells kept
     EXPECT_EQ(t.screen().find("enlarge"), std::string::npos) << t.screen();
@@ -196,53 +191,57 @@ TEST(Terminal, SmallWindowShowsANoticeAndTheScreenComesBack)
     EXPECT_TRUE(t.wait_for("key   1: 122\n")) << t.screen();
 }
 
+// bash puts its own settings back at a stop, dash leaves the terminal as
+// the job left it: under dash the settings at the stop are the program's own.
 TEST(Terminal, CtrlZRestoresTheTerminalAndFgRedraws)
 {
-    NEED_TMUX();
-    Tmux t;
-    ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
-    std::string before = t.stty("before");
-    t.start_demo();
-    t.keys("x");
-    EXPECT_TRUE(t.wait_for("key   0: 120\n")) << t.screen();
-    t.keys("C-z");
-    EXPECT_TRUE(t.wait_for("Stopped")) << t.screen();
-    EXPECT_EQ(t.stty("stopped"), before);
-    t.line("clear; fg");
-    EXPECT_TRUE(t.wait_for("console demo")) << t.screen();
-    EXPECT_TRUE(t.wait_for("key   0: 120\n")) << t.screen();
-    t.keys("F9");
-    EXPECT_TRUE(t.wait_for("key   1: 0 67\n")) << t.screen();
-    t.keys("q");
-    t.line("echo STATUS=$?"); // the shell dropped the rest of the line at the stop
-    EXPECT_TRUE(t.wait_for("STATUS=0")) << t.screen();
+    const std::vector<std::string> shells[] = {{"bash", "--norc", "--noprofile", "-i"}, {"dash", "-i"}};
+    for (const std::vector<std::string> &shell : shells) {
+        SCOPED_TRACE(shell[0]);
+        Shell t(shell);
+        ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
+        std::string before = t.stty("before");
+        t.start_demo();
+        t.keys("x");
+        EXPECT_TRUE(t.wait_for("key   0: 120\n")) << t.screen();
+        t.keys("C-z");
+        EXPECT_TRUE(t.wait_for("Stopped")) << t.screen();
+        EXPECT_EQ(t.stty("stopped"), before);
+        t.line("clear; fg");
+        EXPECT_TRUE(t.wait_for("console demo")) << t.screen();
+        EXPECT_TRUE(t.wait_for("key   0: 120\n")) << t.screen();
+        t.keys("F9");
+        EXPECT_TRUE(t.wait_for("key   1: 0 67\n")) << t.screen();
+        t.keys("q");
+        ASSERT_TRUE(t.wait_shell()) << t.screen();
+        t.line("echo STATUS=$?"); // the shell dropped the rest of the line at the stop
+        EXPECT_TRUE(t.wait_for("STATUS=0")) << t.screen();
+    }
 }
 
 TEST(Terminal, UnusableTerminalIsOneLineAndStatus1)
 {
-    NEED_TMUX();
-    Tmux t;
+    Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
-    t.line("TERM=no-such-terminal " + std::string(demo) + "; echo EXIT=$?");
+    t.line("TERM=no-such-terminal " + program_command(demo) + "; echo EXIT=$?");
     EXPECT_TRUE(t.wait_for("console_demo: terminal type \"no-such-terminal\" is unknown to terminfo\nEXIT=1"))
         << t.screen();
-    t.line(std::string(demo) + " | cat; echo EXIT=${PIPESTATUS[0]}");
+    t.line(program_command(demo) + " | cat; echo EXIT=${PIPESTATUS[0]}");
     EXPECT_TRUE(t.wait_for("console_demo: standard output is not a terminal\nEXIT=1")) << t.screen();
 }
 
 TEST(Terminal, InputNotATerminalIsOneLineAndStatus1)
 {
-    std::string out = shell_output("TERM=xterm " + std::string(demo) + " </dev/null 2>&1; echo EXIT=$?");
+    std::string out = shell_output("TERM=xterm " + program_command(demo) + " </dev/null 2>&1; echo EXIT=$?");
     EXPECT_EQ(out, "console_demo: standard input is not a terminal\nEXIT=1\n");
 }
 
 TEST(Terminal, ColoursAndWithoutUtf8AsciiStandIns)
 {
-    NEED_TMUX();
-    Tmux t;
+    Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
     t.start_demo();
-    std::string s = shell_output(t.tmux("capture-pane -e -p -t t"));
+    std::string s = t.tmux({"capture-pane", "-e", "-p", "-t", "test"});
     // 0x1E yellow on blue, 0x4F white on red, 0x70 black on light grey
     EXPECT_NE(s.find("\x1b[93m\x1b[44mA"), std::string::npos) << s;
     EXPECT_NE(s.find("\x1b[97m\x1b[41mB"), std::string::npos) << s;
@@ -250,19 +249,18 @@ TEST(Terminal, ColoursAndWithoutUtf8AsciiStandIns)
     EXPECT_NE(s.find("\n  \xe2\x95\x91 console demo"), std::string::npos) << s; // normal colours: no escapes
     t.keys("q");
     ASSERT_TRUE(t.wait_for("EXIT=0")) << t.screen();
-    t.line("clear; LC_ALL=C " + std::string(demo));
+    t.line("clear; LC_ALL=C " + program_command(demo));
     ASSERT_TRUE(t.wait_for("console demo")) << t.screen();
     EXPECT_TRUE(t.wait_for("  +------")) << t.screen();
     EXPECT_TRUE(t.wait_for("  | console demo ? #### ?? 100%")) << t.screen();
-    t.keys("-l \u00e9");
+    t.type("\u00e9");
     t.keys("a");
     EXPECT_TRUE(t.wait_for("key   0: 97\n")) << t.screen(); // a byte the locale cannot read is dropped
 }
 
 TEST(Terminal, SigtermRestoresTheTerminal)
 {
-    NEED_TMUX();
-    Tmux t;
+    Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
     std::string before = t.stty("before");
     t.start_demo();
@@ -277,19 +275,18 @@ TEST(Terminal, SigtermRestoresTheTerminal)
 // ignored, by the end of its input; it never spins.
 TEST(Terminal, EndsWhenTheTerminalGoesAway)
 {
-    NEED_TMUX();
     for (const char *prefix : {"", "trap '' HUP; "}) {
-        Tmux t;
+        Shell t;
         ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
         t.line(std::string(prefix) + "clear");
         t.start_demo();
         int pid = t.demo_pid();
         ASSERT_GT(pid, 0);
-        shell_output(t.tmux("kill-server"));
-        bool gone = t.wait([&] {
-            std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
-            return stat.empty() || stat.find(") Z ") != std::string::npos;
-        });
+        t.end();
+        bool gone = wait_until([&] {
+            char state = process_state(pid);
+            return state == 0 || state == 'Z';
+        }, terminal_wait_ms);
         EXPECT_TRUE(gone) << prefix;
         if (!gone)
             kill(pid, SIGKILL);

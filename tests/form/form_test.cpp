@@ -6,7 +6,7 @@
 #include "entry_form.h"
 #include "global.h"
 #include "memory_console.h"
-#include "parser.h"
+#include "component_parser.h"
 #include "script.h"
 
 #include <gtest/gtest.h>

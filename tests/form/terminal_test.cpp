@@ -1,74 +1,40 @@
-// quindrel end to end in a real terminal: tmux runs the program at 80 x 25,
-// the tests type with send-keys and read the screen with capture-pane. Each
-// test has its own tmux server, on a socket in the test's own directory,
-// killed when the test ends.
+// quindrel end to end in a real terminal: the program at 80 x 25, typed at
+// with tmux's send-keys, its screen read back; the shell around it keeps the
+// terminal's settings before and after it and its exit status.
+#include "program.h"
+#include "terminal.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <sstream>
+#include <signal.h>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
-
-#include "shell.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 const char status_line[] = "F1 - Help    F9 - Calculate NOW!    ESC - Quit";
+const char too_small[] = "Please enlarge the window to 80 x 25.";
 
 class Terminal : public ::testing::Test {
 protected:
-    fs::path dir; // the server's socket and the files the shell leaves
+    std::unique_ptr<terminal> t;
 
     void SetUp() override
     {
-        char tmp[] = "/tmp/quindrel-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmp), nullptr);
-        dir = tmp;
-        // The shell keeps the terminal's settings before and after the run,
-        // and the exit status; a trap keeps it alive through Ctrl-C. What it
-        // writes first must not be on the screen the program quits to.
-        std::string d = dir.string();
-        std::string shell = "echo the shell was here; stty -g > " + d + "/before; trap : INT; " +
-                            shell_quoted(QUINDREL) +
-                            "; echo $? > " + d + "/status.new; stty -g > " + d + "/after; mv " +
-                            d + "/status.new " + d + "/status; exec sleep 600";
-        tmux("-f /dev/null new-session -d -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 " +
-             shell_quoted(shell));
+        t = std::make_unique<terminal>(QUINDREL, "",
+                                       terminal_setup{80, 25, {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}});
         ASSERT_TRUE(wait_for(1, "Quindrel for DOS")) << screen_text();
     }
 
-    void TearDown() override
-    {
-        tmux("kill-server");
-        fs::remove_all(dir);
-    }
-
-    std::string tmux(const std::string &args)
-    {
-        return shell_output("tmux -u -S " + (dir / "tmux").string() + " " + args + " 2>&1");
-    }
-
-    void keys(const std::string &names) { tmux("send-keys " + names); }
-    void text(const std::string &literal) { tmux("send-keys -l " + shell_quoted(literal)); }
+    void keys(const std::string &names) { t->keys(names); }
+    void text(const std::string &literal) { t->type(literal); }
 
     // The 25 rows of the pane, trailing blanks removed.
     std::vector<std::string> rows()
     {
-        std::vector<std::string> r;
-        std::istringstream in(tmux("capture-pane -p"));
-        std::string line;
-        while (std::getline(in, line)) {
-            line.erase(line.find_last_not_of(' ') + 1);
-            r.push_back(line);
-        }
+        std::vector<std::string> r = t->rows();
         r.resize(25);
         return r;
     }
@@ -82,53 +48,30 @@ protected:
         return s;
     }
 
-    // Polls until 1-based row r holds text (anywhere in it), at most 10 s.
+    // Until 1-based row r holds text (anywhere in it).
     bool wait_for(int r, const std::string &want)
     {
-        for (int k = 0; k < 200; k++) {
-            if (row(r).find(want) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return t->wait_until([&] { return row(r).find(want) != std::string::npos; });
     }
     bool wait_for_row_blank(int r)
     {
-        for (int k = 0; k < 200; k++) {
-            if (row(r).empty())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return t->wait_until([&] { return row(r).empty(); });
     }
-    // The program's exit status once it has ended; -1 if it did not in 10 s.
-    int exit_status()
-    {
-        for (int k = 0; k < 200; k++) {
-            if (fs::exists(dir / "status"))
-                return std::atoi(read_file(dir / "status").c_str());
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
-    }
-    std::string cursor()
-    {
-        std::string s = tmux("display-message -p '#{cursor_x},#{cursor_y}'");
-        s.erase(s.find_last_not_of('\n') + 1);
-        return s;
-    }
-    // Polls until the cursor stands at "x,y" (0-based), at most 10 s.
+    int exit_status() { return t->exit_status(); }
+    std::string cursor() { return t->cursor(); }
+    // Until the cursor stands at "x,y" (0-based).
     bool wait_for_cursor(const std::string &want)
     {
-        for (int k = 0; k < 200; k++) {
-            if (cursor() == want)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return t->wait_until([&] { return cursor() == want; });
     }
     void expect_blank_screen()
     {
+        EXPECT_TRUE(t->wait_until([&] {
+            for (const std::string &r : rows())
+                if (!r.empty())
+                    return false;
+            return true;
+        }));
         for (int r = 1; r <= 25; r++)
             EXPECT_EQ(row(r), "") << "row " << r << "\n" << screen_text();
         EXPECT_TRUE(wait_for_cursor("0,0")) << cursor();
@@ -160,6 +103,33 @@ TEST_F(Terminal, ProblemSolved)
     EXPECT_EQ(r[19], "Percent N =   0.00%            C diff =  0.00   H diff =  0.00   N diff =  0.00");
     EXPECT_EQ(r[22], "A solution has been found...   Edit(e), new(n) or quit(q)?");
     EXPECT_EQ(r[24], "");
+    EXPECT_TRUE(wait_for_cursor("59,22")) << cursor();
+}
+
+// The example of the README, typed as it says: the screen is the README's,
+// row for row.
+TEST_F(Terminal, ReadmeExample)
+{
+    std::string readme = read_file(README_PATH);
+    size_t start = readme.find("## quindrel\n\n```\n");
+    ASSERT_NE(start, std::string::npos);
+    start = readme.find('\n', readme.find("```", start)) + 1;
+    std::istringstream block(readme.substr(start, readme.find("\n```", start) - start));
+    std::vector<std::string> want;
+    for (std::string line; std::getline(block, line);)
+        want.push_back(line);
+    ASSERT_EQ(want[0], "Quindrel for DOS");
+    want.resize(25);
+
+    for (const char *field : {"C12H23N6O3S1", "H1Cl1", "H2O1", "38.31", "6.62", "22.21", "3", "2"}) {
+        text(field);
+        keys("Enter");
+    }
+    keys("Enter Enter Enter");
+    ASSERT_TRUE(wait_for(23, "A solution has been found...")) << screen_text();
+    std::vector<std::string> r = rows();
+    for (int k = 0; k < 25; k++)
+        EXPECT_EQ(r[k], want[k]) << "row " << k + 1;
     EXPECT_TRUE(wait_for_cursor("59,22")) << cursor();
 }
 
@@ -213,7 +183,7 @@ TEST_F(Terminal, HelpAndBack)
     EXPECT_EQ(r[21], "Strike any key to return.");
     keys("Escape"); // not acted on: the help takes it
     ASSERT_TRUE(wait_for(25, status_line)) << screen_text();
-    EXPECT_FALSE(fs::exists(dir / "status")) << "Esc in the help does not quit";
+    EXPECT_FALSE(t->ended()) << "Esc in the help does not quit";
 }
 
 TEST_F(Terminal, F9Refused)
@@ -267,7 +237,7 @@ TEST_F(Terminal, QuitWithQ)
     keys("q");
     EXPECT_EQ(exit_status(), 0);
     expect_blank_screen();
-    EXPECT_EQ(read_file(dir / "after"), read_file(dir / "before"));
+    EXPECT_TRUE(t->tty_restored()) << t->tty_before() << "\n" << t->tty_after();
 }
 
 TEST_F(Terminal, QuitWithEsc)
@@ -277,16 +247,17 @@ TEST_F(Terminal, QuitWithEsc)
     keys("Escape");
     EXPECT_EQ(exit_status(), 0);
     expect_blank_screen();
-    EXPECT_EQ(read_file(dir / "after"), read_file(dir / "before"));
+    EXPECT_TRUE(t->tty_restored()) << t->tty_before() << "\n" << t->tty_after();
 }
 
 TEST_F(Terminal, CtrlCRestoresTheTerminal)
 {
     text("c6h6");
     keys("C-c");
-    EXPECT_NE(exit_status(), -1);
-    EXPECT_EQ(read_file(dir / "after"), read_file(dir / "before"));
-    EXPECT_EQ(tmux("display-message -p '#{alternate_on}'"), "0\n");
+    EXPECT_EQ(exit_status(), ctrl_c_status);
+    EXPECT_TRUE(t->tty_restored()) << t->tty_before() << "\n" << t->tty_after();
+    EXPECT_TRUE(t->wait_until([&] { return t->pane("#{alternate_on}") == "0"; }));
+    EXPECT_EQ(t->pane("#{alternate_on}"), "0");
 }
 
 // A search long enough to be seen: a key stops it after the salt sweep.
@@ -311,15 +282,21 @@ TEST_F(Terminal, KeyStopsTheSearch)
     EXPECT_EQ(exit_status(), 0);
 }
 
-// The terminal shrinks and grows back, during the form and during a search.
+// The terminal shrinks and grows back, during the form and during a search:
+// too small, it says so; large enough again, the screen comes back.
 TEST_F(Terminal, Resize)
 {
+    if (ON_WINDOWS)
+        GTEST_SKIP() << "wine's console does not follow the terminal's size";
     text("c6h6");
-    tmux("resize-window -x 60 -y 20");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    tmux("resize-window -x 100 -y 30");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    tmux("resize-window -x 80 -y 25");
+    ASSERT_TRUE(wait_for(3, "Enter the base   : c6h6")) << screen_text();
+    t->resize(60, 20);
+    ASSERT_TRUE(wait_for(1, too_small)) << screen_text();
+    EXPECT_EQ(row(3), "") << screen_text();
+    t->resize(100, 30);
+    ASSERT_TRUE(wait_for(3, "Enter the base   : c6h6")) << screen_text();
+    EXPECT_EQ(row(1), "Quindrel for DOS") << screen_text();
+    t->resize(80, 25);
     ASSERT_TRUE(wait_for(3, "Enter the base   : c6h6")) << screen_text();
     text("n1");
     ASSERT_TRUE(wait_for(3, "c6h6n1")) << screen_text();
@@ -332,16 +309,16 @@ TEST_F(Terminal, Resize)
     text("500");
     keys("Enter Enter Enter Enter");
     ASSERT_TRUE(wait_for(14, "Hit any key to stop...")) << screen_text();
-    tmux("resize-window -x 70 -y 22");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    tmux("resize-window -x 80 -y 25");
+    t->resize(70, 22);
+    ASSERT_TRUE(wait_for(1, too_small)) << screen_text();
+    t->resize(80, 25);
     ASSERT_TRUE(wait_for(3, "Enter the base   : c6h6n1")) << screen_text();
+    EXPECT_EQ(row(1), "Quindrel for DOS") << screen_text();
     keys("x");
     ASSERT_TRUE(wait_for(23, "Edit(e), new(n) or quit(q)?")) << screen_text();
     keys("q");
     EXPECT_EQ(exit_status(), 0);
 }
-
 
 // Control keys, characters beyond ASCII and function keys the form does not
 // use: they go into the field or are dropped, and nothing else on the

@@ -1,7 +1,9 @@
 // For tests that run programs through the shell and read what they leave.
 #pragma once
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,9 +23,15 @@ inline std::string shell_output(const std::string &command)
     return text;
 }
 
-// s as one word of a shell command line.
-inline std::string shell_quoted(const std::string &s)
+// s as one word of a shell command line; quoted only when it has to be.
+inline std::string shell_word(const std::string &s)
 {
+    bool plain = !s.empty();
+    for (char ch : s)
+        if (!(isalnum((unsigned char)ch) || (ch != '\0' && strchr("/._-+,:=", ch) != nullptr)))
+            plain = false;
+    if (plain)
+        return s;
     std::string q = "'";
     for (char ch : s)
         q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);

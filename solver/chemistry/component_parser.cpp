@@ -1,4 +1,4 @@
-#include "parser.h"
+#include "component_parser.h"
 
 #include "console.h"
 #include "ext.h"
