@@ -146,6 +146,9 @@ TEST_P(WayOut, RestoresTheTerminal)
     const way_out &w = GetParam();
     if (ON_WINDOWS && std::string(w.name) == "EndOfInput")
         GTEST_SKIP() << "wine's line input drops Ctrl-Z, the Windows console's end of input";
+    if (ON_WINDOWS && w.sig != 0)
+        GTEST_SKIP() << "Windows has no such signal: sent to wine, it ends wine, whose own console "
+                        "gives the terminal back in its own time";
     terminal t(ZYLOMET_PATH, "", setup);
     ASSERT_TRUE(at(t, formula_prompt)) << t.history();
     if (w.at_continue) {

@@ -5,6 +5,7 @@
 
 #include "soft_ext.h"
 
+#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
@@ -16,8 +17,33 @@ struct bits80 {
     bool operator==(const bits80 &) const = default;
 };
 
-inline bits80 bits_of(soft_ext a) { return {a.m, a.se}; }
-inline soft_ext soft_of(bits80 b) { return soft_ext(b.m, b.se); }
+// The software type's unpacked value as the x87 stores it, and back.
+inline bits80 bits_of(soft_ext a)
+{
+    using namespace soft_ext_detail;
+    uint16_t s = (uint16_t)(a.neg() << 15);
+    if (a.exp() == exp_special)
+        return {a.m(), (uint16_t)(s | 0x7fff)};
+    if (a.exp() == exp_zero)
+        return {0, s};
+    if (a.exp() < exp_min)
+        return {a.m() >> (exp_min - a.exp()), s};
+    return {a.m(), (uint16_t)(s | (a.exp() - exp_min + 1))};
+}
+inline soft_ext soft_of(bits80 b)
+{
+    using namespace soft_ext_detail;
+    uint32_t neg = b.se >> 15;
+    int e = b.se & 0x7fff;
+    if (e == 0x7fff)
+        return {b.m, exp_special, neg};
+    if (e != 0)
+        return {b.m, e + exp_min - 1, neg};
+    if (b.m == 0)
+        return zero(neg);
+    int shift = std::countl_zero(b.m);
+    return {b.m << shift, exp_min - shift, neg};
+}
 
 enum ext_op {
     op_add,
@@ -188,6 +214,17 @@ inline ext_case random_conversion(case_rng &rng, ext_op op)
             c.a = random_value(rng, clamp_exponent(centre - 70 + rng.below(140)));
     }
     return c;
+}
+
+// The recorded vectors (tests/chemistry/ext_vectors.inc): how many cases
+// per operation and class, and the seed of each block. The random class's
+// operands come from the integer generator alone, so the test draws them
+// again and only the x87's results are recorded; the solver's are made
+// with x87 arithmetic and are recorded with their results.
+constexpr int recorded_cases[class_count] = {300, 1000};
+inline uint64_t recorded_seed(ext_op op, operand_class cls)
+{
+    return 0x5eed0000u + (uint64_t)((int)cls * (int)op_count + (int)op);
 }
 
 #if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384

@@ -91,23 +91,31 @@ bits80 field(const char *&p, int digits)
     return {hex(p, 16), se};
 }
 
-// Where there is no x87, its results as recorded on one.
+// Where there is no x87, its results as recorded on one: the solver's
+// operands read with them, the random ones drawn again.
 TEST(SoftExt, MatchesRecordedX87Results)
 {
     int blocks = 0;
     for (const recorded_block &r : recorded) {
+        case_rng rng = {recorded_seed(r.op, r.cls)};
         int cases = 0, mismatches = 0;
-        for (const char *p = r.text; *p;) {
-            ext_case c = {field(p, operand_digits(r.op)), {}};
-            if (is_binary(r.op))
-                c.b = field(p, 20);
+        const char *p = r.text;
+        for (; *p && cases < recorded_cases[r.cls]; cases++) {
+            ext_case c = {};
+            if (r.cls == class_solver) {
+                c.a = field(p, operand_digits(r.op));
+                if (is_binary(r.op))
+                    c.b = field(p, 20);
+            } else {
+                c = random_conversion(rng, r.op);
+            }
             bits80 want = field(p, result_digits(r.op)), got = soft_result(r.op, c);
-            cases++;
             if (!(want == got) && ++mismatches <= 3)
                 ADD_FAILURE() << class_names[r.cls] << " " << show_case(r.op, c) << " x87 "
                               << show(want) << " soft " << show(got);
         }
-        EXPECT_EQ(cases, 2000) << op_names[r.op];
+        EXPECT_EQ(cases, recorded_cases[r.cls]) << op_names[r.op];
+        EXPECT_EQ(*p, '\0') << op_names[r.op] << ": more recorded than read";
         EXPECT_EQ(mismatches, 0) << class_names[r.cls] << " " << op_names[r.op];
         blocks++;
     }
