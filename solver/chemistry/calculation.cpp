@@ -185,9 +185,10 @@ void run_calculation()
         return;
 
     bool any_trial = false;
+    ext solvate_limit = (ext)solvate_upper + slack;
     ext salt_limit = (ext)salt_upper + slack;
     solvate_factor = solvate_lower;
-    while ((ext)solvate_upper + slack > solvate_factor) {
+    while (solvate_limit > solvate_factor) {
         bool swept = false;
         sweep_terms terms = terms_of_sweep();
         salt_factor = salt_lower;
