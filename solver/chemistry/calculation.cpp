@@ -60,14 +60,36 @@ static bool three_way_test()
     quit_program();
 }
 
-static float trial_total(float freebase, float salt, float solvate)
+// The products that stay the same through a sweep of the salt factor,
+// worked out once at its start: the very products the trial's expressions
+// form, in their order, so each sum rounds as if written out in full.
+struct sweep_terms {
+    ext solvate_weight, solvate_c, solvate_h, solvate_n; // solvate * solvate_factor
+    ext freebase_share, salt_share, solvate_share;       // of the shares' numerators
+};
+
+static sweep_terms terms_of_sweep()
 {
-    return (float)((ext)salt * salt_factor + freebase + (ext)solvate * solvate_factor);
+    sweep_terms t;
+    t.solvate_weight = (ext)solvate_weight * solvate_factor;
+    t.solvate_c = (ext)solvate_c * solvate_factor;
+    t.solvate_h = (ext)solvate_h * solvate_factor;
+    t.solvate_n = (ext)solvate_n * solvate_factor;
+    t.freebase_share = (ext)hundred * freebase_weight;
+    t.salt_share = (ext)hundred * salt_weight;
+    t.solvate_share = (ext)hundred * solvate_weight * solvate_factor;
+    return t;
+}
+
+// salt * salt_factor + freebase + solvate * solvate_factor
+static float trial_total(float freebase, float salt, ext solvate_term)
+{
+    return (float)((ext)salt * salt_factor + freebase + solvate_term);
 }
 
 // The printed values first, then the thirteen writes: the arithmetic and
 // the cell stores do not wait on each other.
-static void show_trial(ext percent_c, ext percent_h, ext percent_n,
+static void show_trial(const sweep_terms &t, ext percent_c, ext percent_h, ext percent_n,
                        double c_diff, double h_diff, double n_diff)
 {
     double salt = (double)salt_factor;
@@ -76,9 +98,9 @@ static void show_trial(ext percent_c, ext percent_h, ext percent_n,
     double shown_c = (double)percent_c;
     double shown_h = (double)percent_h;
     double shown_n = (double)percent_n;
-    double freebase_share = (double)((ext)hundred * freebase_weight / formula_weight);
-    double salt_share = (double)((ext)hundred * salt_weight * salt_factor / formula_weight);
-    double solvate_share = (double)((ext)hundred * solvate_weight * solvate_factor / formula_weight);
+    double freebase_share = (double)(t.freebase_share / formula_weight);
+    double salt_share = (double)(t.salt_share * salt_factor / formula_weight);
+    double solvate_share = (double)(t.solvate_share / formula_weight);
 
     set_output_position(1, 14);
     write_format<"Salt factor = %5.1f     ">(salt);
@@ -102,14 +124,14 @@ static void show_trial(ext percent_c, ext percent_h, ext percent_n,
 
 // One composition at the current factors, shown in full; true when it
 // passes the three-way test.
-static bool run_trial()
+static bool run_trial(const sweep_terms &t)
 {
-    formula_weight = trial_total(freebase_weight, salt_weight, solvate_weight);
+    formula_weight = trial_total(freebase_weight, salt_weight, t.solvate_weight);
     if (formula_weight == 0)
         zero_weight();
-    c_total = trial_total(freebase_c, salt_c, solvate_c);
-    h_total = trial_total(freebase_h, salt_h, solvate_h);
-    n_total = trial_total(freebase_n, salt_n, solvate_n);
+    c_total = trial_total(freebase_c, salt_c, t.solvate_c);
+    h_total = trial_total(freebase_h, salt_h, t.solvate_h);
+    n_total = trial_total(freebase_n, salt_n, t.solvate_n);
     ext percent_c = percent(c_total, c_weight);
     ext percent_h = percent(h_total, h_weight);
     ext percent_n = percent(n_total, n_weight);
@@ -117,7 +139,7 @@ static bool run_trial()
     double c_diff = difference(exp_c, percent_c);
     double h_diff = difference(exp_h, percent_h);
     double n_diff = difference(exp_n, percent_n);
-    show_trial(percent_c, percent_h, percent_n, c_diff, h_diff, n_diff);
+    show_trial(t, percent_c, percent_h, percent_n, c_diff, h_diff, n_diff);
     return within(c_diff, h_diff, n_diff);
 }
 
@@ -162,21 +184,24 @@ void run_calculation()
     if (!(formula_weight > 0) || parse_status != 'g')
         return;
 
+    const ext solvate_limit = (ext)solvate_upper + slack;
+    const ext salt_limit = (ext)salt_upper + slack;
     // A salt limit that the factor cannot reach in steps of 0.1 (2^21 and
     // more: from there a step leaves it unchanged) makes sweeps of millions
     // of trials, seconds long; the keyboard is looked at within them too.
-    const bool limit_unreachable = (ext)salt_upper + slack > 2097152.0f;
+    const bool limit_unreachable = salt_limit > 2097152.0f;
     const int trials_per_look = 4096; // a few milliseconds
     bool any_trial = false;
     bool key_in_sweep = false;
     solvate_factor = solvate_lower;
-    while ((ext)solvate_upper + slack > solvate_factor) {
+    while (solvate_limit > solvate_factor) {
         bool swept = false;
         int unlooked = 0;
+        sweep_terms terms = terms_of_sweep();
         salt_factor = salt_lower;
-        while ((ext)salt_upper + slack > salt_factor) {
+        while (salt_limit > salt_factor) {
             swept = true;
-            if (run_trial() || !step_factor(&salt_factor))
+            if (run_trial(terms) || !step_factor(&salt_factor))
                 break;
             if (limit_unreachable && ++unlooked == trials_per_look) {
                 unlooked = 0;
