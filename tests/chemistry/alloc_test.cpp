@@ -4,6 +4,7 @@
 #include "console.h"
 #include "global.h"
 #include "memory_console.h"
+#include "problem.h"
 #include "component_parser.h"
 
 #include <gtest/gtest.h>
@@ -103,11 +104,9 @@ void end_counting_and_throw(int status)
     throw quit_called{status};
 }
 
-struct problem {
+struct search_case {
     const char *name;
-    const char *freebase, *salt, *solvate;
-    float exp_c, exp_h, exp_n;
-    float salt_lower, salt_upper, solvate_lower, solvate_upper;
+    problem values;
     const char *keys;
     int extended_key; // scan code typed after the keys, or 0
 };
@@ -116,37 +115,25 @@ const float inf = std::numeric_limits<float>::infinity();
 
 TEST(Allocation, NoneFromWeighingToVerdict)
 {
-    const problem cases[] = {
-        {"exhausted", "c17h19n1o3", "h1cl1", "h2o1", 50, 6, 4, 0, 3, 0, 3, "", 0},
-        {"found", "c6h6", "", "", 92.26f, 7.74f, 0, 0, 0, 0, 0, "", 0},
-        {"stopped by a key", "c6h6", "h1cl1", "", 0, 0, 0, 0, 1, 0, 1, "x", 0},
-        {"extended key", "c6h6", "h1cl1", "", 0, 0, 0, 0, 1, 0, 1, "", 59},
-        {"inf and nan shown", "c6h6", "h1cl1", "", 0, 0, 0, -inf, 0, 0, 0, "", 0},
-        {"long coefficients", "c1234567.5h2.25.1", "n0.000000001", "", 0, 0, 0, 0, 0, 0, 0, "", 0},
-        {"formula fault", "c", "hcl", "x1", 0, 0, 0, 0, 0, 0, 0, "", 0},
-        {"one letter unknown", "c6h6", "x1", "", 0, 0, 0, 0, 0, 0, 0, "", 0},
-        {"zero weight", "", "h1cl1", "", 0, 0, 0, 0, 1, 0, 0, "", 0},
+    const search_case cases[] = {
+        {"exhausted", {"c17h19n1o3", "h1cl1", "h2o1", 50, 6, 4, 0, 3, 0, 3, 0.4f}, "", 0},
+        {"found", {"c6h6", "", "", 92.26f, 7.74f, 0, 0, 0, 0, 0, 0.4f}, "", 0},
+        {"stopped by a key", {"c6h6", "h1cl1", "", 0, 0, 0, 0, 1, 0, 1, 0.4f}, "x", 0},
+        {"extended key", {"c6h6", "h1cl1", "", 0, 0, 0, 0, 1, 0, 1, 0.4f}, "", 59},
+        {"inf and nan shown", {"c6h6", "h1cl1", "", 0, 0, 0, -inf, 0, 0, 0, 0.4f}, "", 0},
+        {"long coefficients", {"c1234567.5h2.25.1", "n0.000000001", "", 0, 0, 0, 0, 0, 0, 0, 0.4f}, "", 0},
+        {"formula fault", {"c", "hcl", "x1", 0, 0, 0, 0, 0, 0, 0, 0.4f}, "", 0},
+        {"one letter unknown", {"c6h6", "x1", "", 0, 0, 0, 0, 0, 0, 0, 0.4f}, "", 0},
+        {"zero weight", {"", "h1cl1", "", 0, 0, 0, 0, 1, 0, 0, 0.4f}, "", 0},
     };
-    for (const problem &p : cases) {
+    for (const search_case &p : cases) {
         SCOPED_TRACE(p.name);
         mem_reset();
         mem_end_hook = end_counting_and_throw;
         mem_type(p.keys);
         if (p.extended_key)
             mem_type_ext(p.extended_key);
-        parse_status = 'g';
-        interrupted = 'n';
-        strcpy(freebase_text, p.freebase);
-        strcpy(salt_text, p.salt);
-        strcpy(solvate_text, p.solvate);
-        exp_c = p.exp_c;
-        exp_h = p.exp_h;
-        exp_n = p.exp_n;
-        salt_lower = p.salt_lower;
-        salt_upper = p.salt_upper;
-        solvate_lower = p.solvate_lower;
-        solvate_upper = p.solvate_upper;
-        accuracy = 0.4f;
+        set_problem(p.values);
 
         allocations = 0;
         counting = true;

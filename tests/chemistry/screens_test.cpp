@@ -4,6 +4,7 @@
 #include "console.h"
 #include "global.h"
 #include "memory_console.h"
+#include "problem.h"
 #include "component_parser.h"
 
 #include <gtest/gtest.h>
@@ -26,31 +27,12 @@ static void fold_screen()
 
 namespace {
 
-struct problem {
-    const char *freebase, *salt, *solvate;
-    float exp_c, exp_h, exp_n;
-    float salt_lower, salt_upper, solvate_lower, solvate_upper;
-    float accuracy;
-};
-
 // The screen after each sweep and at the end, as one hash.
 uint64_t search_hash(const problem &p)
 {
     mem_reset();
     mem_poll_hook = fold_screen;
-    parse_status = 'g';
-    interrupted = 'n';
-    strcpy(freebase_text, p.freebase);
-    strcpy(salt_text, p.salt);
-    strcpy(solvate_text, p.solvate);
-    exp_c = p.exp_c;
-    exp_h = p.exp_h;
-    exp_n = p.exp_n;
-    salt_lower = p.salt_lower;
-    salt_upper = p.salt_upper;
-    solvate_lower = p.solvate_lower;
-    solvate_upper = p.solvate_upper;
-    accuracy = p.accuracy;
+    set_problem(p);
     hash = 0xcbf29ce484222325ull;
     run_calculation();
     fold_screen();

@@ -2,6 +2,7 @@
 #include "ext.h"
 #include "global.h"
 #include "memory_console.h"
+#include "problem.h"
 #include "component_parser.h"
 #include "screen_text.h"
 
@@ -37,35 +38,11 @@ struct quit_called {
 };
 void throw_on_end(int status) { throw quit_called{status}; }
 
-struct problem {
-    const char *freebase, *salt, *solvate;
-    float exp_c, exp_h, exp_n;
-    float salt_lower, salt_upper, solvate_lower, solvate_upper;
-    float accuracy;
-};
-
-void set_problem(const problem &p)
-{
-    strcpy(freebase_text, p.freebase);
-    strcpy(salt_text, p.salt);
-    strcpy(solvate_text, p.solvate);
-    exp_c = p.exp_c;
-    exp_h = p.exp_h;
-    exp_n = p.exp_n;
-    salt_lower = p.salt_lower;
-    salt_upper = p.salt_upper;
-    solvate_lower = p.solvate_lower;
-    solvate_upper = p.solvate_upper;
-    accuracy = p.accuracy;
-}
-
 // Starts a calculation as the form's pass does.
 void start(const problem &p)
 {
     mem_reset();
     mem_end_hook = throw_on_end;
-    parse_status = 'g';
-    interrupted = 'n';
     set_problem(p);
 }
 
