@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
-#include <map>
 #include <string>
 
 namespace {
@@ -48,26 +47,6 @@ std::string ended_by_term(foreground_job &job)
         return "terminal left without line mode or echo";
     return "";
 }
-
-// Failures counted by what happened and the gaps of the try.
-struct tally {
-    std::map<std::string, int> failures;
-    int tries = 0;
-
-    void add(const std::string &failure, const std::string &gaps)
-    {
-        tries++;
-        if (!failure.empty())
-            failures[failure + " (" + gaps + ")"]++;
-    }
-    std::string text() const
-    {
-        std::string t = std::to_string(tries) + " tries";
-        for (const auto &f : failures)
-            t += "\n  " + std::to_string(f.second) + " x " + f.first;
-        return t;
-    }
-};
 
 // 0 to 100 us: the way from the SIGTSTP to the stop.
 const int stop_gaps_us[] = {0,  5,  10, 15, 20, 25, 30, 35, 40, 45, 50,

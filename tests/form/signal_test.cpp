@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
-#include <map>
 #include <string>
 
 namespace {
@@ -47,26 +46,6 @@ std::string going_on(foreground_job &job, at where, size_t from)
         return std::string("search frozen, state ") + job.state();
     return "";
 }
-
-// Failures counted by what happened and the gaps of the try.
-struct tally {
-    std::map<std::string, int> failures;
-    int tries = 0;
-
-    void add(const std::string &failure, const std::string &gaps)
-    {
-        tries++;
-        if (!failure.empty())
-            failures[failure + " (" + gaps + ")"]++;
-    }
-    std::string text() const
-    {
-        std::string t = std::to_string(tries) + " tries";
-        for (const auto &f : failures)
-            t += "\n  " + std::to_string(f.second) + " x " + f.first;
-        return t;
-    }
-};
 
 std::string us(int gap) { return " " + std::to_string(gap) + " us "; }
 

@@ -23,6 +23,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 
 inline long monotonic_us()
@@ -51,6 +52,26 @@ inline int signal_tries(int normal)
     const char *s = getenv("SIGNAL_TRIES");
     return s != nullptr && atoi(s) > 0 ? atoi(s) : normal;
 }
+
+// Failures counted by what happened and the gaps of the try.
+struct tally {
+    std::map<std::string, int> failures;
+    int tries = 0;
+
+    void add(const std::string &failure, const std::string &gaps)
+    {
+        tries++;
+        if (!failure.empty())
+            failures[failure + " (" + gaps + ")"]++;
+    }
+    std::string text() const
+    {
+        std::string t = std::to_string(tries) + " tries";
+        for (const auto &f : failures)
+            t += "\n  " + std::to_string(f.second) + " x " + f.first;
+        return t;
+    }
+};
 
 class foreground_job {
 public:
