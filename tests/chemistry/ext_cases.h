@@ -331,17 +331,20 @@ inline ext_case draw_case(case_rng &rng, ext_op op, operand_class cls)
     return random_conversion(rng, op);
 }
 
-// The result on the x87 as 80 bits (a float's or double's bits, or the six
-// comparison bits, in m).
-[[gnu::noinline]] inline bits80 x87_result(ext_op op, ext_case c)
+#endif
+
+// The result of the operation as 80 bits (a float's or double's bits, or
+// the six comparison bits, in m), computed in X: the x87's long double or
+// the software type. A conversion from float, double or int takes its
+// operand from the low bits of a.
+template <typename X> inline bits80 result_in(ext_op op, X a, X b, uint64_t a_bits)
 {
-    long double a = x87_of(c.a), b = x87_of(c.b);
-    uint32_t low = (uint32_t)c.a.m;
+    uint32_t low = (uint32_t)a_bits;
     float f;
     double d;
     int32_t i;
     memcpy(&f, &low, 4);
-    memcpy(&d, &c.a.m, 8);
+    memcpy(&d, &a_bits, 8);
     memcpy(&i, &low, 4);
     switch (op) {
     case op_add:
@@ -361,52 +364,26 @@ inline ext_case draw_case(case_rng &rng, ext_op op, operand_class cls)
     case op_to_double:
         return {double_bits((double)a), 0};
     case op_from_float:
-        return bits_of((long double)f);
+        return bits_of(X(f));
     case op_from_double:
-        return bits_of((long double)d);
+        return bits_of(X(d));
     case op_from_int:
-        return bits_of((long double)i);
+        return bits_of(X(i));
     default:
         return {};
     }
+}
+
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+// On the x87; out of line, so that no operand is folded at compile time.
+[[gnu::noinline]] inline bits80 x87_result(ext_op op, ext_case c)
+{
+    return result_in<long double>(op, x87_of(c.a), x87_of(c.b), c.a.m);
 }
 #endif
 
 // The same on the software type.
 inline bits80 soft_result(ext_op op, ext_case c)
 {
-    soft_ext a = soft_of(c.a), b = soft_of(c.b);
-    uint32_t low = (uint32_t)c.a.m;
-    float f;
-    double d;
-    int32_t i;
-    memcpy(&f, &low, 4);
-    memcpy(&d, &c.a.m, 8);
-    memcpy(&i, &low, 4);
-    switch (op) {
-    case op_add:
-        return bits_of(a + b);
-    case op_sub:
-        return bits_of(a - b);
-    case op_mul:
-        return bits_of(a * b);
-    case op_div:
-        return bits_of(a / b);
-    case op_compare:
-        return {(uint64_t)((a == b) | (a != b) << 1 | (a < b) << 2 | (a <= b) << 3 | (a > b) << 4
-                           | (a >= b) << 5),
-                0};
-    case op_to_float:
-        return {float_bits((float)a), 0};
-    case op_to_double:
-        return {double_bits((double)a), 0};
-    case op_from_float:
-        return bits_of(soft_ext(f));
-    case op_from_double:
-        return bits_of(soft_ext(d));
-    case op_from_int:
-        return bits_of(soft_ext(i));
-    default:
-        return {};
-    }
+    return result_in<soft_ext>(op, soft_of(c.a), soft_of(c.b), c.a.m);
 }
