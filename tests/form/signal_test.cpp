@@ -49,6 +49,32 @@ std::string going_on(foreground_job &job, at where, size_t from)
 
 std::string us(int gap) { return " " + std::to_string(gap) + " us "; }
 
+// Try after try in one process: first, a gap from the table, SIGCONT; the
+// program must go on each time (mend: sent after a failed try, so that the
+// next try starts sound).
+template <size_t n>
+testing::AssertionResult going_on_after_pairs(at where, int first, const char *first_name,
+                                              const int (&gaps_us)[n], int mend)
+{
+    foreground_job job(QUINDREL);
+    if (!bring(job, where))
+        return testing::AssertionFailure() << name(where) << ": not brought there\n" << job.output();
+    tally t;
+    int tries = signal_tries(400);
+    for (int k = 0; k < tries; k++) {
+        int gap = gaps_us[k % n];
+        size_t from = job.written();
+        signals_apart(job.pid(), first, gap, SIGCONT);
+        std::string failure = going_on(job, where, from);
+        t.add(failure, first_name + us(gap) + "CONT");
+        if (!failure.empty())
+            kill(job.pid(), mend);
+    }
+    if (!t.failures.empty())
+        return testing::AssertionFailure() << name(where) << ": " << t.text();
+    return testing::AssertionSuccess();
+}
+
 // A resize and a SIGCONT close together, as a window dragged by its corner
 // sends them.
 TEST(QuindrelSignals, WakeUpsCloseTogetherAreNeverLost)
@@ -57,23 +83,9 @@ TEST(QuindrelSignals, WakeUpsCloseTogetherAreNeverLost)
     int gaps_us[31];
     for (int k = 0; k < 31; k++)
         gaps_us[k] = k;
-    for (at where : {at::form, at::search}) {
-        SCOPED_TRACE(name(where));
-        foreground_job job(QUINDREL);
-        ASSERT_TRUE(bring(job, where)) << job.output();
-        tally t;
-        int tries = signal_tries(400);
-        for (int k = 0; k < tries; k++) {
-            int gap = gaps_us[k % std::size(gaps_us)];
-            size_t from = job.written();
-            signals_apart(job.pid(), SIGWINCH, gap, SIGCONT);
-            std::string failure = going_on(job, where, from);
-            t.add(failure, "WINCH" + us(gap) + "CONT");
-            if (!failure.empty())
-                kill(job.pid(), SIGWINCH); // a fresh wake-up, so that the next try starts sound
-        }
-        EXPECT_TRUE(t.failures.empty()) << t.text();
-    }
+    // A fresh wake-up after a failed try, so that the next one starts sound.
+    for (at where : {at::form, at::search})
+        EXPECT_TRUE(going_on_after_pairs(where, SIGWINCH, "WINCH", gaps_us, SIGWINCH));
 }
 
 // 0 to 150 us: the way from the SIGTSTP to the stop.
@@ -85,23 +97,8 @@ const int term_gaps_us[] = {0, 20, 50, 100, 200};
 // try after try; a search goes on where it was.
 TEST(QuindrelSignals, ContinueRightAfterStopNeverLeavesItStopped)
 {
-    for (at where : {at::form, at::search}) {
-        SCOPED_TRACE(name(where));
-        foreground_job job(QUINDREL);
-        ASSERT_TRUE(bring(job, where)) << job.output();
-        tally t;
-        int tries = signal_tries(400);
-        for (int k = 0; k < tries; k++) {
-            int gap = stop_gaps_us[k % std::size(stop_gaps_us)];
-            size_t from = job.written();
-            signals_apart(job.pid(), SIGTSTP, gap, SIGCONT);
-            std::string failure = going_on(job, where, from);
-            t.add(failure, "TSTP" + us(gap) + "CONT");
-            if (!failure.empty())
-                kill(job.pid(), SIGCONT);
-        }
-        EXPECT_TRUE(t.failures.empty()) << t.text();
-    }
+    for (at where : {at::form, at::search})
+        EXPECT_TRUE(going_on_after_pairs(where, SIGTSTP, "TSTP", stop_gaps_us, SIGCONT));
 }
 
 // SIGTSTP, SIGCONT and SIGTERM close together: the SIGTERM ends the program,
