@@ -128,17 +128,11 @@ TEST(Session, StopAndContinueWhileTheOutputPipeIsFull)
 {
     if (ON_WINDOWS)
         GTEST_SKIP() << "Windows has no job control";
-    int in = memory_file(many_formulas(3000));
-    int fds[2];
-    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
-    pid_t pid = start_program(ZYLOMET_PATH, in, fds[1], 2);
-    ASSERT_GT(pid, 0);
-    close(fds[1]);
     // The session is far longer than the pipe holds: the program fills it
     // and then sleeps in its next write.
-    ASSERT_TRUE(wait_until([&] {
-        return pipe_bytes(fds[0]) >= pipe_capacity(fds[0]) / 2 && process_state(pid) == 'S';
-    }, 20000)) << pipe_bytes(fds[0]) << " bytes in the pipe, state " << process_state(pid);
+    int in = -1, fd = -1;
+    pid_t pid = start_on_full_pipe(ZYLOMET_PATH, many_formulas(3000), &in, &fd);
+    ASSERT_GT(pid, 0) << pipe_bytes(fd) << " bytes in the pipe";
     kill(pid, SIGTSTP);
     int status = 0;
     ASSERT_TRUE(wait_until([&] { return waitpid(pid, &status, WNOHANG | WUNTRACED) == pid; }, 20000))
@@ -148,9 +142,9 @@ TEST(Session, StopAndContinueWhileTheOutputPipeIsFull)
     std::string out;
     char buf[65536];
     ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+    while ((n = read(fd, buf, sizeof buf)) > 0)
         out.append(buf, n);
-    close(fds[0]);
+    close(fd);
     close(in);
     status = wait_child(pid, 20000);
     EXPECT_EQ(out.size(), zylomet(many_formulas(3000)).out.size());

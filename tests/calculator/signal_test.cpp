@@ -133,18 +133,12 @@ TEST(ZylometSignals, EndingSignalEndsItWhileItsOutputPipeIsFull)
         input += "Fe2(SO4)3(H2O)9\nc";
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(sig);
-        int in = memory_file(input);
-        int fds[2];
-        ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
-        pid_t pid = start_program(ZYLOMET_PATH, in, fds[1], 2);
-        ASSERT_GT(pid, 0);
-        close(fds[1]);
-        ASSERT_TRUE(wait_until([&] {
-            return pipe_bytes(fds[0]) >= pipe_capacity(fds[0]) / 2 && process_state(pid) == 'S';
-        }, 20000)) << pipe_bytes(fds[0]) << " bytes in the pipe";
+        int in = -1, out = -1;
+        pid_t pid = start_on_full_pipe(ZYLOMET_PATH, input, &in, &out);
+        ASSERT_GT(pid, 0) << pipe_bytes(out) << " bytes in the pipe";
         kill(pid, sig);
         int status = wait_child(pid, 2000);
-        close(fds[0]);
+        close(out);
         close(in);
         ASSERT_NE(status, -1) << "alive after the signal";
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;

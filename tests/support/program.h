@@ -164,6 +164,28 @@ inline pid_t start_program(const char *path, int in, int out, int err, bool igno
     return pid;
 }
 
+// A pager that does not read: the program's input is a file far longer
+// than the pipe its output goes to holds, and this returns once it sleeps
+// in a write to that full pipe, or -1 after limit_ms. *pipe_read is the
+// pipe's reading end, *input the file; the caller closes both.
+inline pid_t start_on_full_pipe(const char *path, const std::string &input_bytes, int *input,
+                                int *pipe_read, int limit_ms = 20000)
+{
+    int fds[2];
+    *input = memory_file(input_bytes);
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return -1;
+    *pipe_read = fds[0];
+    pid_t pid = start_program(path, *input, fds[1], 2);
+    close(fds[1]);
+    if (pid <= 0)
+        return -1;
+    bool full = wait_until([&] {
+        return pipe_bytes(fds[0]) >= pipe_capacity(fds[0]) / 2 && process_state(pid) == 'S';
+    }, limit_ms);
+    return full ? pid : -1;
+}
+
 // Waits for the child to end, at most limit_ms, then kills it; its status
 // as waitpid gives it, -1 when it had to be killed.
 inline int wait_child(pid_t pid, int limit_ms)
