@@ -189,7 +189,10 @@ package)
 test-windows)
     deps "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
     windows_build
-    ctest --test-dir build-windows --output-on-failure --no-tests=error -j "$jobs"
+    # Under load wine now and then fails to start a test program at all (it
+    # ends at once, having printed nothing); such a test is run once more.
+    # The same tests run natively, where nothing is run twice.
+    ctest --test-dir build-windows --output-on-failure --no-tests=error -j "$jobs" --repeat until-pass:2
     # The end-to-end tests, native programs themselves, drive the .exe files
     # under wine64 in tmux.
     cmake -S . -B build-windows/e2e -DWERROR="${WERROR:-OFF}" -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF \
