@@ -1,7 +1,9 @@
 // What a backend of the solver's console must provide, and what it shows. A
-// new backend needs this header alone: the screen (screen.cpp) writes the
-// cells and keeps the output position; the backend shows them as the page
-// and its cursor, delivers the keys, and takes and gives back the console.
+// new backend needs this header, and pacing.h if it draws on a device: the
+// screen (screen.cpp) writes the cells and keeps the output position; the
+// backend shows them as the page and its cursor, delivers the keys, and
+// takes and gives back the console. When to draw is the pacer's
+// (pacing.cpp), the same for every device.
 // terminal.cpp is the real terminal, windows.cpp the Windows console,
 // memory_console.cpp the scripted console of the tests.
 #pragma once
@@ -50,7 +52,8 @@ enum {
 
 // Waits for a key: its code, or 0 and then the scan code of an extended key.
 int getch();
-// Non-zero when a key is waiting; consumes nothing.
+// Non-zero when a key is waiting; consumes nothing. (From the pacer, for a
+// backend that draws on a device.)
 int key_waiting();
 
 // Takes the console (the real backend checks and sets up the terminal; it
@@ -62,5 +65,6 @@ void console_start(const char *name);
 [[noreturn]] void console_exit(int status);
 
 // Called by the screen after every formatted write, so that a backend can
-// show frames during long bursts of output. Cheap; never blocks.
+// show frames during long bursts of output. Cheap; never blocks. (From the
+// pacer, for a backend that draws on a device.)
 void console_wrote();

@@ -12,6 +12,7 @@
 #include "console.h"
 #include "display.h"
 #include "keys.h"
+#include "pacing.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -31,8 +32,6 @@
 #include <cstring>
 
 constexpr int esc_delay_ms = 25;  // a lone Esc is the Esc key after this
-constexpr long frame_ms = 16;     // at most about 60 frames a second
-constexpr int writes_per_check = 64; // writes between looks at the clock
 
 static bool started;
 static bool utf8;
@@ -40,8 +39,6 @@ static unsigned char input[256]; // bytes from the terminal not yet decoded
 static int input_len;
 static unsigned char codes[2];   // the codes of the key being handed out
 static int codes_head, codes_len;
-static int writes;
-static long last_frame;
 
 static int wake_pipe[2];
 static volatile sig_atomic_t signalled, end_signal, resized, continued;
@@ -58,18 +55,16 @@ static const clockid_t frame_clock = CLOCK_MONOTONIC_COARSE; // cheaper, and fin
 static const clockid_t frame_clock = CLOCK_MONOTONIC;
 #endif
 
-static long now_ms()
+long long backend_clock_ms()
 {
     struct timespec t;
     clock_gettime(frame_clock, &t);
-    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+    return t.tv_sec * 1000LL + t.tv_nsec / 1000000L;
 }
 
-static void frame()
+void backend_draw()
 {
     display_draw((const unsigned char *)TextScreen, output_row() - 1, output_col() - 1);
-    last_frame = now_ms();
-    writes = 0;
 }
 
 static void on_signal(int sig)
@@ -213,7 +208,13 @@ static void handle_signals()
         redraw = true;
     }
     if (redraw)
-        frame();
+        frame_now();
+}
+
+void backend_signals(bool thorough)
+{
+    if (signalled || (thorough && stop_pending()))
+        handle_signals();
 }
 
 // The terminal has gone away (end of input or a read error): never spin on
@@ -267,7 +268,7 @@ static bool next_key(bool wait)
     while (codes_head == codes_len) {
         if (input_len == 0) {
             if (wait)
-                frame();
+                frame_now();
             if (fill(wait ? -1 : 0) == 0)
                 return false;
             continue;
@@ -296,30 +297,7 @@ int getch()
     return codes[codes_head++];
 }
 
-int key_waiting()
-{
-    if (signalled)
-        handle_signals();
-    if (now_ms() - last_frame >= frame_ms)
-        frame();
-    return next_key(false);
-}
-
-void console_wrote()
-{
-    if (!started)
-        return;
-    if (signalled)
-        handle_signals();
-    if (++writes < writes_per_check)
-        return;
-    writes = 0;
-    if (now_ms() - last_frame >= frame_ms) {
-        if (stop_pending()) // a Ctrl-Z during a long burst of output, a search
-            handle_signals();
-        frame();
-    }
-}
+bool backend_key_ready() { return next_key(false); }
 
 void console_start(const char *name)
 {
@@ -341,7 +319,7 @@ void console_start(const char *name)
         c = cell{' ', normal_attr};
     set_output_position(1, 1);
     started = true;
-    frame();
+    frames_start();
 }
 
 void console_exit(int status)
@@ -349,6 +327,7 @@ void console_exit(int status)
     if (started) {
         display_leave_cleared();
         started = false;
+        frames_stop();
     }
     exit(status);
 }

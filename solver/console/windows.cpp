@@ -8,6 +8,7 @@
 #include "backend.h"
 #include "cp437.h"
 #include "keys.h"
+#include "pacing.h"
 
 #include <windows.h>
 
@@ -15,8 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 
-constexpr ULONGLONG frame_ms = 16;   // at most about 60 frames a second
-constexpr int writes_per_check = 64; // writes between looks at the clock
 constexpr int events_per_read = 32;
 
 static const char too_small_notice[] = "Please enlarge the window to 80 x 25.";
@@ -29,8 +28,6 @@ static HANDLE page;          // the program's own screen buffer
 static DWORD saved_input_mode;
 static unsigned char codes[256]; // decoded keys not yet handed out
 static int codes_head, codes_len;
-static int writes;
-static ULONGLONG last_frame;
 
 static HANDLE wake;                      // set with control_event
 static volatile LONG control_event = -1; // the last Ctrl-C, Ctrl-Break or close
@@ -79,7 +76,9 @@ static void draw_cells(const cell *cells)
     WriteConsoleOutputW(page, out, COORD{screen_cols, screen_rows}, COORD{0, 0}, &all);
 }
 
-static void frame()
+long long backend_clock_ms() { return (long long)GetTickCount64(); }
+
+void backend_draw()
 {
     if (too_small) {
         static cell notice[screen_rows * screen_cols];
@@ -93,8 +92,6 @@ static void frame()
         draw_cells(TextScreen);
         SetConsoleCursorPosition(page, COORD{(SHORT)(output_col() - 1), (SHORT)(output_row() - 1)});
     }
-    last_frame = GetTickCount64();
-    writes = 0;
 }
 
 static bool is_page_size(const CONSOLE_SCREEN_BUFFER_INFO &b)
@@ -128,6 +125,7 @@ static void leave()
     if (!started)
         return;
     started = false;
+    frames_stop();
     SetConsoleActiveScreenBuffer(shell_buffer);
     SetConsoleMode(input, saved_input_mode);
     CloseHandle(page);
@@ -156,6 +154,8 @@ static void act_on_control()
     ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
+void backend_signals(bool) { act_on_control(); }
+
 // The console's input is gone or broken: never spin on it, end.
 [[noreturn]] static void console_gone()
 {
@@ -182,7 +182,7 @@ static void take_event(const INPUT_RECORD &r)
 {
     if (r.EventType == WINDOW_BUFFER_SIZE_EVENT) {
         fit_window();
-        frame();
+        frame_now();
         return;
     }
     if (r.EventType != KEY_EVENT || too_small)
@@ -214,7 +214,7 @@ static bool next_key(bool wait)
         if (waiting == 0) {
             if (!wait)
                 return false;
-            frame();
+            frame_now();
             HANDLE h[2] = {input, wake};
             if (WaitForMultipleObjects(2, h, FALSE, INFINITE) == WAIT_FAILED)
                 console_gone();
@@ -236,25 +236,7 @@ int getch()
     return codes[codes_head++];
 }
 
-int key_waiting()
-{
-    act_on_control();
-    if (GetTickCount64() - last_frame >= frame_ms)
-        frame();
-    return next_key(false);
-}
-
-void console_wrote()
-{
-    if (!started)
-        return;
-    act_on_control();
-    if (++writes < writes_per_check)
-        return;
-    writes = 0;
-    if (GetTickCount64() - last_frame >= frame_ms)
-        frame();
-}
+bool backend_key_ready() { return next_key(false); }
 
 void console_start(const char *) // the name is the module's own (program_name)
 {
@@ -279,7 +261,7 @@ void console_start(const char *) // the name is the module's own (program_name)
     fit_window();
     for (cell &c : TextScreen)
         c = cell{' ', normal_attr};
-    frame();
+    frames_start();
 }
 
 void console_exit(int status)

@@ -1,0 +1,34 @@
+// When a backend that shows the page on a device draws it: at most one frame
+// a frame interval, the clock looked at only once in so many writes, so that
+// a search of millions of trials sends a few dozen frames a second and reads
+// no clock per trial. The pacer gives such a backend console_wrote and
+// key_waiting (backend.h); the backend gives the pacer its own input and
+// output, the four functions below.
+#pragma once
+
+constexpr long long frame_ms = 16;   // at most about 60 frames a second
+constexpr int writes_per_check = 64; // writes between looks at the clock
+
+// ---- provided by the backend ----
+
+// Shows the page and the cursor as they stand.
+void backend_draw();
+// A steady clock, in milliseconds.
+long long backend_clock_ms();
+// Acts on what the backend's signals asked for since it last looked (an
+// end, a new size, a stop); may draw a frame. Called after every write, so
+// it looks only at what costs nothing; thorough, just before a frame, also
+// at what takes a system call to see.
+void backend_signals(bool thorough);
+// True when a key has arrived; never waits.
+bool backend_key_ready();
+
+// ---- provided by the pacer ----
+
+// Writes begin to draw frames; this first one is drawn at once.
+void frames_start();
+// Writes draw no more frames: the device has been given back.
+void frames_stop();
+// A frame now, whenever the last one was: after the device changed, and
+// before the program waits for a key.
+void frame_now();
