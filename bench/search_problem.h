@@ -5,7 +5,7 @@
 
 #include "calculation.h"
 #include "global.h"
-#include "memory_console.h"
+#include "console_memory.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 // backend shows them as the page and its cursor, delivers the keys, and
 // takes and gives back the console. When to draw is the pacer's
 // (pacing.cpp), the same for every device.
-// terminal.cpp is the real terminal, windows.cpp the Windows console,
-// memory_console.cpp the scripted console of the tests.
+// console_terminal.cpp is the real terminal, console_windows.cpp the
+// Windows console, console_memory.cpp the scripted console of the tests.
 #pragma once
 
 // The page: 25 x 80 cells, character then attribute byte, row after row.

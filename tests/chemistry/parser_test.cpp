@@ -1,6 +1,6 @@
 #include "ext.h"
 #include "global.h"
-#include "memory_console.h"
+#include "console_memory.h"
 #include "component_parser.h"
 #include "screen_text.h"
 

@@ -3,7 +3,7 @@
 #include "calculation.h"
 #include "console.h"
 #include "global.h"
-#include "memory_console.h"
+#include "console_memory.h"
 #include "problem.h"
 #include "component_parser.h"
 

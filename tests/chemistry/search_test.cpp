@@ -1,7 +1,7 @@
 #include "calculation.h"
 #include "ext.h"
 #include "global.h"
-#include "memory_console.h"
+#include "console_memory.h"
 #include "problem.h"
 #include "component_parser.h"
 #include "screen_text.h"

@@ -2,7 +2,7 @@
 #include "console.h"
 #include "ext.h"
 #include "format.h"
-#include "memory_console.h"
+#include "console_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // quit_program: the screen cleared, exit status 0.
 #include "console.h"
-#include "memory_console.h"
+#include "console_memory.h"
 #include "page.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The cell screen and the output position, on the in-memory console.
 #include "console.h"
-#include "memory_console.h"
+#include "console_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "console.h"
 #include "entry_form.h"
 #include "global.h"
-#include "memory_console.h"
+#include "console_memory.h"
 
 #include <cfloat>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "editor.h"
 #include "entry_form.h"
 #include "global.h"
-#include "memory_console.h"
+#include "console_memory.h"
 #include "component_parser.h"
 #include "script.h"
 

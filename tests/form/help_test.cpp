@@ -3,7 +3,7 @@
 #include "editor.h"
 #include "global.h"
 #include "help.h"
-#include "memory_console.h"
+#include "console_memory.h"
 #include "page.h"
 #include "script.h"
 

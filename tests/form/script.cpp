@@ -1,7 +1,7 @@
 #include "script.h"
 
 #include "console.h"
-#include "memory_console.h"
+#include "console_memory.h"
 
 #include <cstdlib>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "memory_console.h"
+#include "console_memory.h"
 
 #include "backend.h"
 #include "console.h"
