@@ -1,6 +1,8 @@
-// The parts of the solver's page that several layers write, waiting for a
-// key, and quitting: each kept beside the screen, so that every caller looks
-// down to it.
+// The solver's page, where its texts stand on the screen: the parts of it
+// that several layers write (the work area, rows 14 to 25, and the status
+// line on row 25), waiting for a key, and quitting. A layer of its own just
+// above the console, so that the search, the editor and the form, which all
+// use it, look down to it, and the console knows no text of the program.
 #pragma once
 
 // Blanks rows 14 to 25, the status line with them.
