@@ -2,7 +2,7 @@
 // full; and one line of the trial display through cprintf's formatter and
 // through vsnprintf.
 #include "format.h"
-#include "search_problem.h"
+#include "search_in_memory.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The search of bench_search with every write of a trial through
 // vsnprintf: this binary builds the search against the reference writer in
 // reference/format.h.
-#include "search_problem.h"
+#include "search_in_memory.h"
 
 #include <benchmark/benchmark.h>
 

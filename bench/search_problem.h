@@ -5,9 +5,6 @@
 
 #include "calculation.h"
 #include "global.h"
-#include "console_memory.h"
-
-#include <benchmark/benchmark.h>
 
 #include <cstring>
 
@@ -29,20 +26,4 @@ inline void set_up_search()
     solvate_lower = 0;
     solvate_upper = 9.9f;
     accuracy = 0.4f;
-}
-
-// The search over and over, counted in trials.
-inline void run_search(benchmark::State &state)
-{
-    int polls = 0;
-    for (auto _ : state) {
-        mem_reset();
-        set_up_search();
-        run_calculation();
-        polls = mem_polls();
-    }
-    if (polls != search_sweeps)
-        state.SkipWithError("the search did not run all its sweeps");
-    state.SetItemsProcessed(state.iterations() * search_trials);
-    state.SetLabel("items = trials");
 }

@@ -1,14 +1,14 @@
 // What a backend of the solver's console must provide, and what it shows. A
 // new backend needs this header, and pacing.h if it draws on a device: the
 // screen (screen.cpp) writes the cells and keeps the output position; the
-// backend shows them as the page and its cursor, delivers the keys, and
+// backend shows them and the cursor on its device, delivers the keys, and
 // takes and gives back the console. When to draw is the pacer's
 // (pacing.cpp), the same for every device.
 // console_terminal.cpp is the real terminal, console_windows.cpp the
 // Windows console, console_memory.cpp the scripted console of the tests.
 #pragma once
 
-// The page: 25 x 80 cells, character then attribute byte, row after row.
+// The screen: 25 x 80 cells, character then attribute byte, row after row.
 struct cell {
     unsigned char ch;
     unsigned char attr;

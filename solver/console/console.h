@@ -1,5 +1,5 @@
 // The solver's text screen and keyboard. This is all the solver knows of the
-// console: a 25 x 80 page of cells, one output position that is also the
+// console: a screen of 25 x 80 cells, one output position that is also the
 // hardware cursor, and key codes in the PC's convention. Behind it stands
 // a backend (backend.h): the real terminal or the in-memory console of the
 // tests.

@@ -1,5 +1,5 @@
 // The console on a real terminal: keys read from the terminal and decoded,
-// the page drawn through curses (display.cpp). The program waits in a
+// the screen drawn through curses (display.cpp). The program waits in a
 // blocking poll; signals only set flags and wake it, and are acted on here,
 // outside the handlers.
 //
@@ -31,7 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 
-constexpr int esc_delay_ms = 25;  // a lone Esc is the Esc key after this
+constexpr int esc_delay_ms = 25; // a lone Esc is the Esc key after this
 
 static bool started;
 static bool utf8;

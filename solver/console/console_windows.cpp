@@ -1,4 +1,4 @@
-// The console on Windows. The page is drawn into a screen buffer of the
+// The console on Windows. The screen is drawn into a screen buffer of the
 // program's own, 80 x 25, with the console's cell output: a PC colour byte is
 // a console attribute bit for bit. Keys are read as input events and decoded
 // to the PC's codes. Ctrl-C and closing the window only set a flag and wake
@@ -24,7 +24,7 @@ static bool started;
 static bool too_small;
 static HANDLE input;         // the console's input
 static HANDLE shell_buffer;  // the screen buffer the program found
-static HANDLE page;          // the program's own screen buffer
+static HANDLE own_buffer;    // the program's own screen buffer
 static DWORD saved_input_mode;
 static unsigned char codes[256]; // decoded keys not yet handed out
 static int codes_head, codes_len;
@@ -73,7 +73,7 @@ static void draw_cells(const cell *cells)
         out[i].Attributes = cells[i].attr;
     }
     SMALL_RECT all = {0, 0, screen_cols - 1, screen_rows - 1};
-    WriteConsoleOutputW(page, out, COORD{screen_cols, screen_rows}, COORD{0, 0}, &all);
+    WriteConsoleOutputW(own_buffer, out, COORD{screen_cols, screen_rows}, COORD{0, 0}, &all);
 }
 
 long long backend_clock_ms() { return (long long)GetTickCount64(); }
@@ -87,14 +87,15 @@ void backend_draw()
                                                                : (unsigned char)' ',
                              normal_attr};
         draw_cells(notice);
-        SetConsoleCursorPosition(page, COORD{0, 1});
+        SetConsoleCursorPosition(own_buffer, COORD{0, 1});
     } else {
         draw_cells(TextScreen);
-        SetConsoleCursorPosition(page, COORD{(SHORT)(output_col() - 1), (SHORT)(output_row() - 1)});
+        SetConsoleCursorPosition(own_buffer,
+                                 COORD{(SHORT)(output_col() - 1), (SHORT)(output_row() - 1)});
     }
 }
 
-static bool is_page_size(const CONSOLE_SCREEN_BUFFER_INFO &b)
+static bool is_screen_size(const CONSOLE_SCREEN_BUFFER_INFO &b)
 {
     return b.dwSize.X == screen_cols && b.dwSize.Y == screen_rows && b.srWindow.Left == 0 &&
            b.srWindow.Top == 0 && b.srWindow.Right == screen_cols - 1 &&
@@ -107,15 +108,15 @@ static bool is_page_size(const CONSOLE_SCREEN_BUFFER_INFO &b)
 static void fit_window()
 {
     CONSOLE_SCREEN_BUFFER_INFO b;
-    if (GetConsoleScreenBufferInfo(page, &b) && is_page_size(b)) {
+    if (GetConsoleScreenBufferInfo(own_buffer, &b) && is_screen_size(b)) {
         too_small = false;
         return;
     }
     SMALL_RECT corner = {0, 0, 0, 0};
-    SetConsoleWindowInfo(page, TRUE, &corner);
-    bool sized = SetConsoleScreenBufferSize(page, COORD{screen_cols, screen_rows});
+    SetConsoleWindowInfo(own_buffer, TRUE, &corner);
+    bool sized = SetConsoleScreenBufferSize(own_buffer, COORD{screen_cols, screen_rows});
     SMALL_RECT all = {0, 0, screen_cols - 1, screen_rows - 1};
-    bool shown = SetConsoleWindowInfo(page, TRUE, &all);
+    bool shown = SetConsoleWindowInfo(own_buffer, TRUE, &all);
     too_small = !(sized && shown);
 }
 
@@ -128,7 +129,7 @@ static void leave()
     frames_stop();
     SetConsoleActiveScreenBuffer(shell_buffer);
     SetConsoleMode(input, saved_input_mode);
-    CloseHandle(page);
+    CloseHandle(own_buffer);
 }
 
 // The shell's buffer blank with the cursor at the top-left, as after cls.
@@ -248,15 +249,15 @@ void console_start(const char *) // the name is the module's own (program_name)
     if (!GetConsoleMode(shell_buffer, &mode))
         cannot_start("standard output is not a console");
     wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    page = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+    own_buffer = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                      CONSOLE_TEXTMODE_BUFFER, nullptr);
-    if (wake == nullptr || page == INVALID_HANDLE_VALUE)
+    if (wake == nullptr || own_buffer == INVALID_HANDLE_VALUE)
         cannot_start("cannot make a screen buffer");
     SetConsoleCtrlHandler(on_control, TRUE);
     // Ctrl-C stays the console's; quick edit is off, so that a click does
     // not halt the program.
     SetConsoleMode(input, ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
-    SetConsoleActiveScreenBuffer(page);
+    SetConsoleActiveScreenBuffer(own_buffer);
     started = true;
     fit_window();
     for (cell &c : TextScreen)

@@ -1,9 +1,9 @@
-// When a backend that shows the page on a device draws it: at most one frame
-// a frame interval, the clock looked at only once in so many writes, so that
-// a search of millions of trials sends a few dozen frames a second and reads
-// no clock per trial. The pacer gives such a backend console_wrote and
-// key_waiting (backend.h); the backend gives the pacer its own input and
-// output, the four functions below.
+// When a backend that shows the screen on a device draws it: at most one
+// frame a frame interval, the clock looked at only once in so many writes,
+// so that a search of millions of trials sends a few dozen frames a second
+// and reads no clock per trial. The pacer gives such a backend
+// console_wrote and key_waiting (backend.h); the backend gives the pacer
+// its own input and output, the four functions below.
 #pragma once
 
 constexpr long long frame_ms = 16;   // at most about 60 frames a second
@@ -11,7 +11,7 @@ constexpr int writes_per_check = 64; // writes between looks at the clock
 
 // ---- provided by the backend ----
 
-// Shows the page and the cursor as they stand.
+// Shows the screen and the cursor as they stand.
 void backend_draw();
 // A steady clock, in milliseconds.
 long long backend_clock_ms();

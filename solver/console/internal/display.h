@@ -1,4 +1,4 @@
-// Drawing the text page on the terminal through ncursesw. Kept apart from
+// Drawing the screen on the terminal through ncursesw. Kept apart from
 // console.h because curses has a getch of its own.
 #pragma once
 
@@ -7,7 +7,7 @@
 // is UTF-8, so glyphs can be shown; otherwise ASCII stand-ins. Returns 0, or
 // a short text naming the problem when the terminal cannot be used.
 const char *display_start(bool utf8);
-// Brings the terminal up to date with the page (25 x 80 cells of character
+// Brings the terminal up to date with the screen (25 x 80 cells of character
 // and attribute bytes) and puts the cursor at 0-based (row, col). Sends only
 // what changed since the last frame.
 void display_draw(const unsigned char *page, int row, int col);
