@@ -210,7 +210,7 @@ package-windows)
         x86_64-w64-mingw32-strip -o "$stage/$p.exe" "build-windows/$p.exe"
         man_text "man/$p.1" "$stage/$p.txt"
     done
-    sed 's/$/\r/' windows/README.txt >"$stage/README.txt"
+    sed 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"
     (cd build-windows/package && zip -q -r -X ../labtools-windows.zip labtools-windows)
     # Installed by copying: unpacked elsewhere, the calculator runs alone.
     check=$(mktemp -d)
