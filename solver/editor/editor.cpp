@@ -59,7 +59,7 @@ static bool extended_key(int code)
         return false;
     case scan_f9:
         if (freebase_entered == 'y' && salt_entered == 'y' && solvate_entered == 'y') {
-            current_field = 12;
+            current_field = form_fields + 1;
             return true;
         }
         refuse_calculation();

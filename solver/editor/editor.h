@@ -5,7 +5,8 @@
 #pragma once
 
 // Edits the current field until Enter, Tab, Down, Up or an accepted F9;
-// Up lowers current_field by 2 (to 0 on field 1), F9 sets it to 12.
+// Up lowers current_field by 2 (to 0 on field 1), F9 sets it past the last
+// field.
 void edit_field();
 // Hardware cursor to (cursor_row, cursor_col).
 void place_cursor();

@@ -4,6 +4,8 @@
 #include "global.h"
 #include "page.h"
 
+#include <iterator>
+
 // Each help is a title and text lines, written one after the other as
 // cprintf formats. A line carries its own line breaks at its start; the
 // 80-character lines of fields 5, 6 and 10 wrap by themselves, so the line
@@ -12,7 +14,7 @@ struct help_text {
     const char *lines[9]; // ended by a null pointer
 };
 
-static const help_text help_texts[11] = {
+static const help_text help_texts[] = {
     {{ // 1, the freebase formula
         "Freebase entry:",
         "\r\n\r\nEnter the empirical formula for the freebase, upper or lower case.  If there is",
@@ -106,10 +108,11 @@ static const help_text help_texts[11] = {
         "\r\n\r\nStrike any key to return.",
     }},
 };
+static_assert(std::size(help_texts) == form_fields, "one help text for each field");
 
 void show_field_help()
 {
-    if (current_field < 1 || current_field > 11)
+    if (current_field < 1 || current_field > form_fields)
         return;
     erase_status_line();
     set_output_position(1, 14);

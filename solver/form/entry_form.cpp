@@ -10,17 +10,18 @@
 #include <cmath>
 #include <cfloat>
 #include <cstring>
+#include <iterator>
 
-constexpr int number_max = 5; // characters of a number field
+constexpr int number_max = 5;     // characters of a number field
+constexpr int formula_fields = 3; // the first fields; the others hold numbers
 
-// The texts of the number fields as last read, and the entered flags of
-// fields 4 to 11 (those of the formulas are program-wide: the editor's F9
-// reads them).
+// The texts of the number fields as last read, and their entered flags
+// (those of the formulas are program-wide: the editor's F9 reads them).
 static char exp_c_text[number_max + 1], exp_h_text[number_max + 1], exp_n_text[number_max + 1];
 static char salt_upper_text[number_max + 1], solvate_upper_text[number_max + 1];
 static char salt_lower_text[number_max + 1], solvate_lower_text[number_max + 1];
 static char accuracy_text[number_max + 1];
-static char number_entered[8]; // fields 4 to 11
+static char number_entered[form_fields - formula_fields];
 
 struct form_field {
     const char *prompt; // a cprintf format
@@ -34,7 +35,7 @@ struct form_field {
     float *value;       // null for the formulas
 };
 
-static const form_field fields[11] = {
+static const form_field fields[] = {
     {"Enter the base   : ", 1, 3, 19, 2, formula_max, freebase_text, &freebase_entered, nullptr},
     {"Enter the salt   : ", 1, 4, 19, 3, formula_max, salt_text, &salt_entered, nullptr},
     {"Enter the solvate: ", 1, 5, 19, 4, formula_max, solvate_text, &solvate_entered, nullptr},
@@ -52,6 +53,7 @@ static const form_field fields[11] = {
     {"Enter a value for the accuracy desired (0.4 %% default) : ", 1, 12, 57, 11, number_max,
      accuracy_text, &number_entered[7], &accuracy},
 };
+static_assert(std::size(fields) == form_fields, "one row for each field");
 
 // Length of the decimal number at the front of text (sign, digits with an
 // optional point, at least one digit, then an exponent if one follows in
@@ -167,8 +169,8 @@ static void handle_field(int k)
     if (!f.value)
         lower_case(f.text);
     *f.entered = 'y';
-    if (f.value)
-        *f.value = k == 11 ? accuracy_number(f.text) : field_number(f.text);
+    if (f.value) // the accuracy has a default of its own
+        *f.value = f.value == &accuracy ? accuracy_number(f.text) : field_number(f.text);
     current_field++;
 }
 
@@ -192,7 +194,7 @@ static void run_pass()
     parse_status = 'g';
     current_field = 1;
     write_status_line();
-    while (current_field < 12)
+    while (current_field <= form_fields)
         handle_field(current_field);
     run_calculation();
     erase_status_line();

@@ -7,11 +7,14 @@
 #include <cstdint>
 
 constexpr int formula_max = 30; // characters of a formula field
+// The entry form's fields, numbered from 1. A new field is a row of the
+// form's table (entry_form.cpp) and a help text (help.cpp).
+constexpr int form_fields = 11;
 
 extern char choice; // the command: 'n' new problem, 'e' edit the current one, 'q' quit
 
 // The editing state, set by the form before each edit_field.
-extern int16_t current_field; // 1..11; 12 or more ends the form
+extern int16_t current_field; // 1..form_fields; more ends the form
 extern int16_t field_col;     // 0-based column of the field's first cell
 extern int16_t field_max_len; // 30 for the formulas, 5 for the numbers
 extern int16_t field_len;     // characters now in the field
