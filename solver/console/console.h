@@ -7,6 +7,8 @@
 
 #include "backend.h"
 
+#include <cstdarg>
+
 // Blanks every cell in the normal colour; output position to (1,1).
 void clrscr();
 // 1-based column and row; also moves the hardware cursor. Positions off the
@@ -15,6 +17,8 @@ void set_output_position(int col, int row);
 // printf formatting, written from the output position in the normal colour;
 // wraps after column 80, "\r" and "\n" move the position, scrolls below row 25.
 int cprintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// The same with the arguments in a va_list.
+int vcprintf(const char *format, va_list ap) __attribute__((format(printf, 1, 0)));
 // 0-based; moves the blinking cursor and with it the output position.
 void set_hardware_cursor(int row, int col);
 

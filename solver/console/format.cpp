@@ -172,13 +172,10 @@ int format_text(char *buf, int size, const char *format, va_list ap)
 }
 
 // A formatted text longer than the whole screen would only scroll off it.
-int cprintf(const char *format, ...)
+int vcprintf(const char *format, va_list ap)
 {
     char buf[4096];
-    va_list ap;
-    va_start(ap, format);
     int n = format_text(buf, sizeof buf, format, ap);
-    va_end(ap);
     if (n < 0)
         return n;
     console_put(buf, n < (int)sizeof buf ? n : (int)sizeof buf - 1);
@@ -186,6 +183,20 @@ int cprintf(const char *format, ...)
     return n;
 }
 
-// The same function under its second name (cprintf as the C++ compilers
-// name it).
-int console::printf(const char *format, ...) __attribute__((alias("_Z7cprintfPKcz")));
+int cprintf(const char *format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    int n = vcprintf(format, ap);
+    va_end(ap);
+    return n;
+}
+
+int console::printf(const char *format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    int n = vcprintf(format, ap);
+    va_end(ap);
+    return n;
+}
