@@ -41,7 +41,7 @@ static unsigned char codes[2];   // the codes of the key being handed out
 static int codes_head, codes_len;
 
 static int wake_pipe[2];
-static volatile sig_atomic_t signalled, end_signal, resized, continued;
+static volatile sig_atomic_t end_signal, resized, continued; // signals_pending: pacing.h
 
 static bool stops;       // SIGTSTP was not ignored when the program started
 static sigset_t stop_set; // SIGTSTP alone
@@ -76,7 +76,7 @@ static void on_signal(int sig)
         continued = 1;
     else
         end_signal = sig;
-    signalled = 1;
+    signals_pending = 1;
     if (write(wake_pipe[1], "", 1) < 0) {
         // the pipe is full: the program has been woken already
     }
@@ -185,7 +185,7 @@ static void handle_signals()
 {
     // Cleared before the pipe is emptied: a signal from here on sets it
     // again, and its byte is read in the next round.
-    signalled = 0;
+    signals_pending = 0;
     char drain[64];
     while (read(wake_pipe[0], drain, sizeof drain) > 0) {
     }
@@ -213,7 +213,7 @@ static void handle_signals()
 
 void backend_signals(bool thorough)
 {
-    if (signalled || (thorough && stop_pending()))
+    if (signals_pending || (thorough && stop_pending()))
         handle_signals();
 }
 
@@ -232,7 +232,7 @@ static int fill(int timeout_ms)
     if (input_len == (int)sizeof input)
         return 0; // no key is this long: what is there is decided as it stands
     for (;;) {
-        if (signalled)
+        if (signals_pending)
             handle_signals();
         int wait_ms = timeout_ms;
         if (stops && stop_fd < 0 && (wait_ms < 0 || wait_ms > stop_look_ms))

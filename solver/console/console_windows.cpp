@@ -35,6 +35,7 @@ static volatile LONG control_event = -1; // the last Ctrl-C, Ctrl-Break or close
 static BOOL WINAPI on_control(DWORD type)
 {
     InterlockedExchange(&control_event, (LONG)type);
+    signals_pending = 1; // never cleared: every event ends the program
     SetEvent(wake);
     if (type == CTRL_C_EVENT || type == CTRL_BREAK_EVENT)
         return TRUE;

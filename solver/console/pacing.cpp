@@ -3,6 +3,8 @@
 
 #include "backend.h"
 
+volatile sig_atomic_t signals_pending;
+
 static bool drawing;
 static int writes;           // since the clock was last looked at
 static long long last_frame; // when the last frame was drawn
@@ -36,7 +38,8 @@ void console_wrote()
 {
     if (!drawing)
         return;
-    backend_signals(false);
+    if (signals_pending)
+        backend_signals(false);
     if (++writes < writes_per_check)
         return;
     writes = 0;

@@ -6,6 +6,8 @@
 // its own input and output, the four functions below.
 #pragma once
 
+#include <csignal>
+
 constexpr long long frame_ms = 16;   // at most about 60 frames a second
 constexpr int writes_per_check = 64; // writes between looks at the clock
 
@@ -16,14 +18,19 @@ void backend_draw();
 // A steady clock, in milliseconds.
 long long backend_clock_ms();
 // Acts on what the backend's signals asked for since it last looked (an
-// end, a new size, a stop); may draw a frame. Called after every write, so
-// it looks only at what costs nothing; thorough, just before a frame, also
-// at what takes a system call to see.
+// end, a new size, a stop); may draw a frame. Called after a write that
+// finds signals_pending set, and by key_waiting; thorough, just before a
+// frame, it also looks at what takes a system call to see.
 void backend_signals(bool thorough);
 // True when a key has arrived; never waits.
 bool backend_key_ready();
 
 // ---- provided by the pacer ----
+
+// Set by the backend's signal (or control) handlers when there is something
+// for backend_signals to act on, and cleared by the backend as it acts. A
+// write looks only at this flag, which costs it nothing.
+extern volatile sig_atomic_t signals_pending;
 
 // Writes begin to draw frames; this first one is drawn at once.
 void frames_start();
