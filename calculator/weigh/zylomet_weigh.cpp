@@ -344,8 +344,9 @@ static int weigh_formula(format f, int percent, const char *line, size_t length)
     const char *diagnosis = diagnosis_text(w);
     int faulty = diagnosis[0] != '\0';
     const char *none = faulty ? diagnosis : nullptr;
-    char weight[48];
-    weight_text(weight, sizeof weight, w);
+    char weight[48] = "";
+    if (!faulty)
+        weight_text(weight, sizeof weight, w);
     // JSON has no number for a weight beyond the float range
     int weight_number = strcmp(weight, "inf") != 0;
     if (!percent) {
