@@ -90,12 +90,13 @@ static void put_tsv(const char *s, size_t n)
 {
     for (size_t k = 0; k < n; k++) {
         size_t run = k;
-        while (run < n && s[run] != '\t' && s[run] != '\n' && s[run] != '\r' && s[run] != '\0' &&
-               s[run] != '\\')
+        while (run < n && s[run] != '\t' && s[run] != '\n' && s[run] != '\r' && s[run] != '\0'
+               && s[run] != '\\')
             run++;
         put(s + k, run - k);
         if ((k = run) == n)
             break;
+        // clang-format off
         switch (s[k]) {
         case '\t': put("\\t", 2); break;
         case '\n': put("\\n", 2); break;
@@ -104,6 +105,7 @@ static void put_tsv(const char *s, size_t n)
         case '\\': put("\\\\", 2); break;
         default: put_byte(s[k]);
         }
+        // clang-format on
     }
 }
 
@@ -209,12 +211,14 @@ static void put_json(const char *s, size_t n)
 
 static void put_field(format f, const char *s, size_t n)
 {
+    // clang-format off
     switch (f) {
     case human: put_shown(s, n); break;
     case tsv: put_tsv(s, n); break;
     case csv: put_csv(s, n); break;
     case json: put_json(s, n); break;
     }
+    // clang-format on
 }
 
 // ---- rows ----
@@ -228,7 +232,7 @@ struct column {
     const char *name;
     const char *text; // null: empty
     size_t length;
-    int number;       // JSON: a number, not a string
+    int number; // JSON: a number, not a string
 };
 
 struct row {
@@ -428,10 +432,7 @@ static int weigh_input(format f, int percent)
 
 // ---- the command ----
 
-static void usage_hint()
-{
-    fprintf(stderr, "Try '%s --help' for more information.\n", program);
-}
+static void usage_hint() { fprintf(stderr, "Try '%s --help' for more information.\n", program); }
 
 static int help()
 {
@@ -475,7 +476,8 @@ static void refused(char **argv, const char *shorts)
         const char *typed = argv[optind - 1];
         const char *value = strchr(typed, '=');
         if (optopt != 0 && value != nullptr)
-            fprintf(stderr, "%s: option '%.*s' takes no value\n", program, (int)(value - typed), typed);
+            fprintf(stderr, "%s: option '%.*s' takes no value\n", program, (int)(value - typed),
+                    typed);
         else
             fprintf(stderr, "%s: unknown option '%s'\n", program, typed);
     }
@@ -486,9 +488,12 @@ static int run(int argc, char **argv)
 {
     enum { opt_tsv = 256, opt_csv, opt_json, opt_version };
     static const option options[] = {
-        {"percent", no_argument, nullptr, 'p'},   {"tsv", no_argument, nullptr, opt_tsv},
-        {"csv", no_argument, nullptr, opt_csv},   {"json", no_argument, nullptr, opt_json},
-        {"help", no_argument, nullptr, 'h'},      {"version", no_argument, nullptr, opt_version},
+        {"percent", no_argument, nullptr, 'p'},
+        {"tsv", no_argument, nullptr, opt_tsv},
+        {"csv", no_argument, nullptr, opt_csv},
+        {"json", no_argument, nullptr, opt_json},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, opt_version},
         {nullptr, 0, nullptr, 0},
     };
     static const char *const format_names[] = {"", "--tsv", "--csv", "--json"};
@@ -500,13 +505,25 @@ static int run(int argc, char **argv)
     while ((code = getopt_long(argc, argv, shorts, options, nullptr)) != -1) {
         format chosen = human;
         switch (code) {
-        case 'p': percent = 1; continue;
-        case 'h': return help();
-        case opt_version: return version();
-        case opt_tsv: chosen = tsv; break;
-        case opt_csv: chosen = csv; break;
-        case opt_json: chosen = json; break;
-        default: refused(argv, shorts); return 2;
+        case 'p':
+            percent = 1;
+            continue;
+        case 'h':
+            return help();
+        case opt_version:
+            return version();
+        case opt_tsv:
+            chosen = tsv;
+            break;
+        case opt_csv:
+            chosen = csv;
+            break;
+        case opt_json:
+            chosen = json;
+            break;
+        default:
+            refused(argv, shorts);
+            return 2;
         }
         if (f != human && f != chosen) {
             fprintf(stderr, "%s: %s and %s: one output format at a time\n", program,
