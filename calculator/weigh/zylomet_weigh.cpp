@@ -562,9 +562,11 @@ static int run(int argc, char **argv)
 int main(int argc, char **argv)
 {
 #ifdef _WIN32
-    // the bytes as they are, as elsewhere: a CR LF is taken apart here
+    // the bytes as they are, as elsewhere: a CR LF is taken apart here,
+    // and every line written ends in LF, the messages' too
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
     int status = run(argc, argv);
     flush_out();
