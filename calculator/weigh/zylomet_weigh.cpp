@@ -387,6 +387,8 @@ static size_t held_len, held_size;
 // Appends n bytes to the line held; 0 when the memory is not there.
 static int hold(const char *text, size_t n)
 {
+    if (n == 0)
+        return 1; // nothing to keep, and perhaps no memory yet to keep it in
     if (held_len + n > held_size) {
         size_t size = held_size > 0 ? held_size : 4096;
         while (size < held_len + n)
