@@ -197,7 +197,7 @@ test-windows)
     # under wine64 in tmux.
     cmake -S . -B build-windows/e2e -DWERROR="${WERROR:-OFF}" -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF \
           -DDRIVE_PROGRAMS="$PWD/build-windows/drive.cmake" >/dev/null
-    cmake --build build-windows/e2e -j "$jobs" --target form_start_tests form_terminal_tests calculator_session_tests calculator_terminal_tests
+    cmake --build build-windows/e2e -j "$jobs" --target form_start_tests form_terminal_tests calculator_session_tests calculator_terminal_tests fit_program_tests
     ctest --test-dir build-windows/e2e -L programs --output-on-failure --no-tests=error -j "$jobs"
     ;;
 package-windows)
