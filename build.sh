@@ -11,7 +11,7 @@
 #   ./build.sh bench           build and run the benchmarks
 #   ./build.sh package         the Debian package, checked with lintian
 #   ./build.sh test-windows    cross-build for Windows, run the tests under wine64
-#   ./build.sh package-windows build-windows/labtools-windows.zip: both .exe files,
+#   ./build.sh package-windows build-windows/labtools-windows.zip: the .exe files,
 #                              their manual pages as text, a short README
 # WERROR=ON turns compiler warnings into errors (CI); JOBS=N sets the
 # parallel jobs (default: every core).
@@ -161,10 +161,11 @@ fuzz)
     # saved there. The fuzz targets live beside the tests.
     cmake -S . -B build-fuzz -DWERROR="${WERROR:-OFF}" -DCMAKE_CXX_COMPILER=clang++ \
           -DBUILD_FUZZERS=ON -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF >/dev/null
-    cmake --build build-fuzz -j "$jobs" --target fuzz_evaluator keys_fuzz fields_fuzz
+    cmake --build build-fuzz -j "$jobs" --target fuzz_evaluator keys_fuzz fields_fuzz fit_fuzz
     fuzz_run fuzz_evaluator tests/calculator/fuzz_corpus
     fuzz_run keys_fuzz tests/console/fuzz_corpus
     fuzz_run fields_fuzz tests/form/fuzz_corpus
+    fuzz_run fit_fuzz tests/fit/fuzz_corpus
     ;;
 bench)
     deps "${build_packages[@]}" libbenchmark-dev
@@ -202,11 +203,11 @@ test-windows)
     ;;
 package-windows)
     deps "${build_packages[@]}" "${windows_packages[@]}"
-    windows_build zylomet quindrel
+    windows_build zylomet quindrel quindrel-fit
     stage=build-windows/package/labtools-windows
     rm -rf build-windows/package build-windows/labtools-windows.zip
     mkdir -p "$stage"
-    for p in zylomet quindrel; do
+    for p in zylomet quindrel quindrel-fit; do
         x86_64-w64-mingw32-strip -o "$stage/$p.exe" "build-windows/$p.exe"
         man_text "man/$p.1" "$stage/$p.txt"
     done
@@ -218,6 +219,9 @@ package-windows)
     printf 'H2O\nq' | WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all \
         /usr/lib/wine/wine64 "$check/labtools-windows/zylomet.exe" \
         | grep -q 'The molecular weight of H2O is    18.015 grams/mole.'
+    WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all \
+        /usr/lib/wine/wine64 "$check/labtools-windows/quindrel-fit.exe" -s 3 -v 2 \
+        C12H23N6O3S HCl H2O C=38.31 H=6.62 N=22.21 | grep -q '^27 of 651 compositions pass:'
     rm -rf "$check"
     echo "build-windows/labtools-windows.zip"
     ;;
