@@ -51,6 +51,7 @@ void batch(const uint8_t *data, size_t size)
     fit_options o;
     fit_defaults(&o);
     // A small grid, whatever the rows ask, is enough for the reader.
+    o.problem.trials_max = 100000;
     bytes_source in = {data, size, 0};
     std::string out, err;
     int status = fit_batch({read_bytes, &in}, &o, {append, &out}, {append, &err});
