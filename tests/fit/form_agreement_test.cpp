@@ -5,7 +5,7 @@
 #include "calculation.h"
 #include "fit.h"
 #include "global.h"
-#include "memory_console.h"
+#include "console_memory.h"
 #include "problem.h"
 #include "screen_text.h"
 
