@@ -185,9 +185,10 @@ void terminal::start(const std::vector<std::string> &command, const terminal_set
     pane_info >> shell_pid_ >> tty_;
 }
 
-// Everything the terminal ran goes first, killed: a hangup would let a
-// program end its own way, while the shell's end sends it a SIGCONT (an
-// exit that LeakSanitizer checks then waits for good). Then the server.
+// Whatever the terminal runs is killed first, then the server ends. A
+// hangup would let a program end its own way, and the SIGCONT that the
+// shell sends its job as the shell ends could then land in LeakSanitizer's
+// check at the program's exit, which would wait for good.
 terminal::~terminal()
 {
     kill_processes();
