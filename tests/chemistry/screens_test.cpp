@@ -81,7 +81,8 @@ testing::AssertionResult shows(const problem &p, uint64_t expected_hash, const c
     for (int r = 0; r < screen_rows; r++) {
         if (r < (int)strlen(expected_rows) && s.rows[r] == expected_rows[r])
             continue;
-        failure << "\n  row " << r + 1 << " changed; on the last screen: [" << trimmed_row(r + 1) << "]";
+        failure << "\n  row " << r + 1 << " changed; on the last screen: [" << trimmed_row(r + 1)
+                << "]";
         named = true;
     }
     if (!named)

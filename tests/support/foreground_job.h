@@ -256,7 +256,8 @@ private:
             // for good when a SIGCONT cancels that stop, and these tests send
             // SIGCONTs by the thousand.
             const char *asan = getenv("ASAN_OPTIONS");
-            setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
+            std::string options = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+            setenv("ASAN_OPTIONS", options.c_str(), 1);
             setenv("TERM", "xterm", 1);
             setenv("INPUTRC", "/dev/null", 1);
             unsetenv("LINES");
