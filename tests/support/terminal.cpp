@@ -187,8 +187,8 @@ void terminal::start(const std::vector<std::string> &command, const terminal_set
 
 // Whatever the terminal runs is killed first, then the server ends. A
 // hangup would let a program end its own way, and the SIGCONT that the
-// shell sends its job as the shell ends could then land in LeakSanitizer's
-// check at the program's exit, which would wait for good.
+// kernel sends the terminal's job as the shell in it ends could then land
+// in LeakSanitizer's check at the program's exit, which would wait for good.
 terminal::~terminal()
 {
     kill_processes();
