@@ -131,14 +131,11 @@ TEST(Session, StopAndContinueWhileTheOutputPipeIsFull)
     // The session is far longer than the pipe holds: the program fills it
     // and then sleeps in its next write.
     int in = -1, fd = -1;
-    pid_t pid = start_on_full_pipe(ZYLOMET_PATH, many_formulas(3000), &in, &fd);
-    ASSERT_GT(pid, 0) << pipe_bytes(fd) << " bytes in the pipe";
-    kill(pid, SIGTSTP);
-    int status = 0;
-    ASSERT_TRUE(wait_until([&] { return waitpid(pid, &status, WNOHANG | WUNTRACED) == pid; }, 20000))
-        << "not stopped";
-    ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
-    kill(pid, SIGCONT);
+    child_program program = start_on_full_pipe(ZYLOMET_PATH, many_formulas(3000), &in, &fd);
+    ASSERT_TRUE(program) << pipe_bytes(fd) << " bytes in the pipe";
+    kill(program.pid(), SIGTSTP);
+    ASSERT_TRUE(program.wait_stopped(20000)) << "not stopped";
+    kill(program.pid(), SIGCONT);
     std::string out;
     char buf[65536];
     ssize_t n;
@@ -146,7 +143,7 @@ TEST(Session, StopAndContinueWhileTheOutputPipeIsFull)
         out.append(buf, n);
     close(fd);
     close(in);
-    status = wait_child(pid, 20000);
+    int status = program.wait(20000);
     EXPECT_EQ(out.size(), zylomet(many_formulas(3000)).out.size());
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -134,10 +134,10 @@ TEST(ZylometSignals, EndingSignalEndsItWhileItsOutputPipeIsFull)
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(sig);
         int in = -1, out = -1;
-        pid_t pid = start_on_full_pipe(ZYLOMET_PATH, input, &in, &out);
-        ASSERT_GT(pid, 0) << pipe_bytes(out) << " bytes in the pipe";
-        kill(pid, sig);
-        int status = wait_child(pid, 2000);
+        child_program program = start_on_full_pipe(ZYLOMET_PATH, input, &in, &out);
+        ASSERT_TRUE(program) << pipe_bytes(out) << " bytes in the pipe";
+        kill(program.pid(), sig);
+        int status = program.wait(2000);
         close(out);
         close(in);
         ASSERT_NE(status, -1) << "alive after the signal";

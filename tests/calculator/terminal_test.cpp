@@ -39,7 +39,7 @@ void expect_ended(terminal &t, int status)
     EXPECT_TRUE(t.tty_restored()) << t.tty_before() << "\n" << t.tty_after();
 }
 
-TEST(Terminal, KeysAndLineEditing)
+TEST(ZylometTerminal, KeysAndLineEditing)
 {
     terminal t(ZYLOMET_PATH, "", setup);
     ASSERT_TRUE(at(t, formula_prompt)) << t.history();
@@ -110,7 +110,7 @@ TEST(Terminal, KeysAndLineEditing)
 }
 
 // The edited line is held to 69 characters like a piped one.
-TEST(Terminal, LineLengthThroughTheEditor)
+TEST(ZylometTerminal, LineLengthThroughTheEditor)
 {
     terminal t(ZYLOMET_PATH, "", setup);
     ASSERT_TRUE(at(t, formula_prompt)) << t.history();
@@ -171,7 +171,7 @@ TEST_P(WayOut, RestoresTheTerminal)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Terminal, WayOut,
+    ZylometTerminal, WayOut,
     testing::Values(way_out{"QuitKey", true, "Q", 0, 0},
                     way_out{"EndOfInput", false, "BSpace BSpace C-d", 0, 0},
                     way_out{"CtrlCInFormula", false, "C-c", 0, ctrl_c_status},
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Ctrl-Z and fg, at either read: the shell gets its terminal settings, and
 // the read goes on in its own mode afterwards.
-TEST(Terminal, StopAndContinue)
+TEST(ZylometTerminal, StopAndContinue)
 {
     if (ON_WINDOWS)
         GTEST_SKIP() << "Windows has no job control";
@@ -217,7 +217,7 @@ TEST(Terminal, StopAndContinue)
 
 // Keyboard in, a file out: the editor draws on the terminal, the file gets
 // the texts alone.
-TEST(Terminal, OutputToAFileHoldsOnlyTheTexts)
+TEST(ZylometTerminal, OutputToAFileHoldsOnlyTheTexts)
 {
     terminal t(ZYLOMET_PATH, "> out.txt", setup);
     ASSERT_TRUE(t.wait_for_file("out.txt", formula_prompt));

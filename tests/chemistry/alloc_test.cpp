@@ -6,6 +6,7 @@
 #include "console_memory.h"
 #include "problem.h"
 #include "component_parser.h"
+#include "memory_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -95,13 +96,10 @@ void operator delete[](void *p, size_t) noexcept { std::free(p); }
 
 namespace {
 
-struct quit_called {
-    int status;
-};
 void end_counting_and_throw(int status)
 {
     counting = false; // the exception object is allocated
-    throw quit_called{status};
+    throw_program_end(status);
 }
 
 struct search_case {
@@ -139,7 +137,7 @@ TEST(Allocation, NoneFromWeighingToVerdict)
         counting = true;
         try {
             run_calculation();
-        } catch (quit_called) {
+        } catch (program_end) {
         }
         counting = false;
         EXPECT_EQ(allocations, 0);

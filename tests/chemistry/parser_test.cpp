@@ -2,7 +2,7 @@
 #include "global.h"
 #include "console_memory.h"
 #include "component_parser.h"
-#include "screen_text.h"
+#include "memory_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +96,7 @@ TEST_P(Weigh, GivesTheWeightAndCountsWithoutMessage)
     EXPECT_EQ(n_count, count("n"));
     EXPECT_EQ(parse_status, 'g');
     EXPECT_STREQ(text, "") << "the text is consumed";
-    EXPECT_EQ(row_trimmed(18), "");
+    EXPECT_EQ(trimmed_row(18), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,15 +194,15 @@ TEST_P(Fault, ReportsAtRow18AndGivesZero)
     EXPECT_EQ(parse_status, 'b');
     for (int row = 1; row <= screen_rows; row++) {
         if (row != 18) {
-            EXPECT_EQ(row_trimmed(row), "") << "row " << row;
+            EXPECT_EQ(trimmed_row(row), "") << "row " << row;
         }
     }
     if (f.message) {
-        EXPECT_EQ(row_trimmed(18), f.message);
+        EXPECT_EQ(trimmed_row(18), f.message);
         EXPECT_EQ(output_row(), 18);
         EXPECT_EQ(output_col(), 1 + (int)strlen(f.message)) << "no line break after it";
     } else {
-        EXPECT_EQ(row_trimmed(18), "");
+        EXPECT_EQ(trimmed_row(18), "");
     }
     EXPECT_STREQ(text, f.text_after);
     EXPECT_EQ(c_count, f.c_after);
@@ -254,8 +254,8 @@ TEST(WeighMessages, ShorterMessageOverwritesLongerOne)
     weigh_component(salt);
     weigh_component(solvate);
     std::string expected = std::string(too_long) + (one_no_coef + strlen(too_long));
-    EXPECT_EQ(row_trimmed(18), expected);
-    EXPECT_EQ(row_trimmed(18), "Error... atom with > 2 characters?oefficient?");
+    EXPECT_EQ(trimmed_row(18), expected);
+    EXPECT_EQ(trimmed_row(18), "Error... atom with > 2 characters?oefficient?");
 }
 
 TEST(WeighMessages, CountsStartFromZeroEachCall)

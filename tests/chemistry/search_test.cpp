@@ -4,7 +4,7 @@
 #include "console_memory.h"
 #include "problem.h"
 #include "component_parser.h"
-#include "screen_text.h"
+#include "memory_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +33,11 @@ const char not_found[] = "No solution was found...";
 const char interrupted_text[] = "Calculations interrupted...";
 const int writes_per_trial = 13;
 
-struct quit_called {
-    int status;
-};
-void throw_on_end(int status) { throw quit_called{status}; }
-
 // Starts a calculation as the form's pass does.
 void start(const problem &p)
 {
     mem_reset();
-    mem_end_hook = throw_on_end;
+    mem_end_hook = throw_program_end;
     set_problem(p);
 }
 
@@ -144,7 +139,7 @@ void expect_last_trial(float sf, float vf)
         EXPECT_EQ(screen_row(row), expected_row(e, row)) << "row " << row;
 }
 
-void expect_verdict(const char *verdict) { EXPECT_EQ(row_trimmed(23), verdict); }
+void expect_verdict(const char *verdict) { EXPECT_EQ(trimmed_row(23), verdict); }
 
 const problem benzene = {"c6h6", "", "", 0, 0, 0, 0, 0, 0, 0, 0.4f};
 
@@ -155,13 +150,13 @@ TEST(Search, DefaultLimitsRunOneTrialOfTheFreebase)
     EXPECT_EQ(trials_of_run(), 1);
     EXPECT_EQ(mem_polls(), 1);
     EXPECT_EQ(formula_weight, freebase_weight);
-    EXPECT_EQ(row_trimmed(14), "Salt factor =   0.0     Solvate factor =   0.0");
-    EXPECT_EQ(row_trimmed(15), "");
-    EXPECT_EQ(row_trimmed(16), "Formula weight  =    78.11     Freebase = 100.00% by weight");
-    EXPECT_EQ(row_trimmed(17), "                               Salt     =   0.00% by weight");
-    EXPECT_EQ(row_trimmed(18), "Percent C =  92.26%            Solvate  =   0.00% by weight");
-    EXPECT_EQ(row_trimmed(19), "Percent H =   7.74%");
-    EXPECT_EQ(row_trimmed(20), "Percent N =   0.00%            C diff = 92.26   H diff =  7.74   N diff =  0.00");
+    EXPECT_EQ(trimmed_row(14), "Salt factor =   0.0     Solvate factor =   0.0");
+    EXPECT_EQ(trimmed_row(15), "");
+    EXPECT_EQ(trimmed_row(16), "Formula weight  =    78.11     Freebase = 100.00% by weight");
+    EXPECT_EQ(trimmed_row(17), "                               Salt     =   0.00% by weight");
+    EXPECT_EQ(trimmed_row(18), "Percent C =  92.26%            Solvate  =   0.00% by weight");
+    EXPECT_EQ(trimmed_row(19), "Percent H =   7.74%");
+    EXPECT_EQ(trimmed_row(20), "Percent N =   0.00%            C diff = 92.26   H diff =  7.74   N diff =  0.00");
     expect_last_trial(0, 0);
     expect_verdict(not_found);
     EXPECT_EQ(output_row(), 23);
@@ -333,20 +328,20 @@ TEST(Search, ZeroFormulaWeightQuits)
     int status = -1;
     try {
         run_calculation();
-    } catch (quit_called q) {
+    } catch (program_end q) {
         status = q.status;
     }
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(row_trimmed(16), "") << "the screen is cleared on the way out";
+    EXPECT_EQ(trimmed_row(16), "") << "the screen is cleared on the way out";
     memcpy(TextScreen, shown_before, sizeof TextScreen);
-    EXPECT_EQ(row_trimmed(14), "") << "no trial line";
-    EXPECT_EQ(row_trimmed(16), "The formula weight was found to be zero...");
-    EXPECT_EQ(row_trimmed(17), "");
-    EXPECT_EQ(row_trimmed(18), "CHN percentages cannot be calculated.");
-    EXPECT_EQ(row_trimmed(19), "");
-    EXPECT_EQ(row_trimmed(20), "If there is no freebase, enter a lower limit greater than zero");
-    EXPECT_EQ(row_trimmed(21), "for the salt or solvate factor.");
-    EXPECT_EQ(row_trimmed(23), "");
+    EXPECT_EQ(trimmed_row(14), "") << "no trial line";
+    EXPECT_EQ(trimmed_row(16), "The formula weight was found to be zero...");
+    EXPECT_EQ(trimmed_row(17), "");
+    EXPECT_EQ(trimmed_row(18), "CHN percentages cannot be calculated.");
+    EXPECT_EQ(trimmed_row(19), "");
+    EXPECT_EQ(trimmed_row(20), "If there is no freebase, enter a lower limit greater than zero");
+    EXPECT_EQ(trimmed_row(21), "for the salt or solvate factor.");
+    EXPECT_EQ(trimmed_row(23), "");
 }
 
 TEST(Search, GateStopsBeforeAnyTrial)
@@ -363,20 +358,20 @@ TEST(Search, GateStopsBeforeAnyTrial)
         EXPECT_EQ(mem_polls(), 0);
         for (int row = 1; row <= screen_rows; row++) {
             if (row != 18) {
-                EXPECT_EQ(row_trimmed(row), "") << "row " << row;
+                EXPECT_EQ(trimmed_row(row), "") << "row " << row;
             }
         }
     }
-    EXPECT_EQ(row_trimmed(18), "Error... atom with > 2 characters?");
+    EXPECT_EQ(trimmed_row(18), "Error... atom with > 2 characters?");
 }
 
 TEST(Search, FormulaFaultsOfOnePassOverwriteEachOther)
 {
     start({"c", "hcl", "x1", 0, 0, 0, 0, 0, 0, 0, 0.4f});
     run_calculation();
-    EXPECT_EQ(row_trimmed(18), "Error... atom with > 2 characters?oefficient?");
-    EXPECT_EQ(row_trimmed(14), "");
-    EXPECT_EQ(row_trimmed(23), "");
+    EXPECT_EQ(trimmed_row(18), "Error... atom with > 2 characters?oefficient?");
+    EXPECT_EQ(trimmed_row(14), "");
+    EXPECT_EQ(trimmed_row(23), "");
 }
 
 TEST(Search, WeighsCopiesAndKeepsEachComponentsCounts)
@@ -500,7 +495,7 @@ TEST(Search, InfiniteFactorShowsInfAndNan)
     };
     EXPECT_EQ(screen_text(1, 14, 51), rows[0]);
     for (int row = 15; row <= 20; row++)
-        EXPECT_EQ(row_trimmed(row), rows[row - 14]) << "row " << row;
+        EXPECT_EQ(trimmed_row(row), rows[row - 14]) << "row " << row;
     EXPECT_EQ(screen_text(1, 16, 26), "Formula weight  =     -inf");
     expect_verdict(not_found);
 }

@@ -2,16 +2,13 @@
 #include "console.h"
 #include "console_memory.h"
 #include "page.h"
+#include "memory_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 namespace {
-
-struct Ended {
-    int status;
-};
 
 void fill_screen()
 {
@@ -33,11 +30,11 @@ TEST(Quit, ClearsTheScreenAndEndsWithStatus0)
 {
     mem_reset();
     fill_screen();
-    mem_end_hook = [](int status) { throw Ended{status}; };
+    mem_end_hook = throw_program_end;
     try {
         quit_program();
         FAIL() << "quit_program returned";
-    } catch (const Ended &e) {
+    } catch (const program_end &e) {
         EXPECT_EQ(e.status, 0);
     }
     EXPECT_TRUE(screen_blank());

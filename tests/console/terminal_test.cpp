@@ -49,7 +49,7 @@ struct Shell : terminal {
     }
 };
 
-TEST(Terminal, DrawsGlyphsReadsKeysAndRestoresTheTerminalOnCtrlC)
+TEST(ConsoleDemoTerminal, DrawsGlyphsReadsKeysAndRestoresTheTerminalOnCtrlC)
 {
     Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
@@ -82,7 +82,7 @@ TEST(Terminal, DrawsGlyphsReadsKeysAndRestoresTheTerminalOnCtrlC)
 }
 
 // Ctrl-C is served also while the program writes and never reads a key.
-TEST(Terminal, CtrlCDuringEndlessOutputRestoresTheTerminal)
+TEST(ConsoleDemoTerminal, CtrlCDuringEndlessOutputRestoresTheTerminal)
 {
     Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
@@ -134,7 +134,7 @@ TEST_P(EndingSignal, RestoresTheTerminalItself)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Terminal, EndingSignal,
+    ConsoleDemoTerminal, EndingSignal,
     testing::Values(ending{"CtrlC", "", "C-c", SIGINT},
                     ending{"CtrlCDuringEndlessOutput", "e", "C-c", SIGINT},
                     ending{"CtrlBackslash", "", "C-\\", SIGQUIT},
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ending{"Hangup", "", nullptr, SIGHUP}),
     [](const testing::TestParamInfo<ending> &info) { return std::string(info.param.name); });
 
-TEST(Terminal, QuitProgramEndsWithStatus0)
+TEST(ConsoleDemoTerminal, QuitProgramEndsWithStatus0)
 {
     Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
@@ -154,7 +154,7 @@ TEST(Terminal, QuitProgramEndsWithStatus0)
     EXPECT_EQ(t.stty("after"), before);
 }
 
-TEST(Terminal, LongBurstIsSentAsFewFrames)
+TEST(ConsoleDemoTerminal, LongBurstIsSentAsFewFrames)
 {
     Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
@@ -172,7 +172,7 @@ TEST(Terminal, LongBurstIsSentAsFewFrames)
     EXPECT_LT(st.st_size, 100000) << "bytes sent";
 }
 
-TEST(Terminal, SmallWindowShowsANoticeAndTheScreenComesBack)
+TEST(ConsoleDemoTerminal, SmallWindowShowsANoticeAndTheScreenComesBack)
 {
     Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
@@ -193,7 +193,7 @@ TEST(Terminal, SmallWindowShowsANoticeAndTheScreenComesBack)
 
 // bash puts its own settings back at a stop, dash leaves the terminal as
 // the job left it: under dash the settings at the stop are the program's own.
-TEST(Terminal, CtrlZRestoresTheTerminalAndFgRedraws)
+TEST(ConsoleDemoTerminal, CtrlZRestoresTheTerminalAndFgRedraws)
 {
     const std::vector<std::string> shells[] = {{"bash", "--norc", "--noprofile", "-i"}, {"dash", "-i"}};
     for (const std::vector<std::string> &shell : shells) {
@@ -219,7 +219,7 @@ TEST(Terminal, CtrlZRestoresTheTerminalAndFgRedraws)
     }
 }
 
-TEST(Terminal, UnusableTerminalIsOneLineAndStatus1)
+TEST(ConsoleDemoTerminal, UnusableTerminalIsOneLineAndStatus1)
 {
     Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
@@ -230,13 +230,13 @@ TEST(Terminal, UnusableTerminalIsOneLineAndStatus1)
     EXPECT_TRUE(t.wait_for("console_demo: standard output is not a terminal\nEXIT=1")) << t.screen();
 }
 
-TEST(Terminal, InputNotATerminalIsOneLineAndStatus1)
+TEST(ConsoleDemoTerminal, InputNotATerminalIsOneLineAndStatus1)
 {
     std::string out = shell_output("TERM=xterm " + program_command(demo) + " </dev/null 2>&1; echo EXIT=$?");
     EXPECT_EQ(out, "console_demo: standard input is not a terminal\nEXIT=1\n");
 }
 
-TEST(Terminal, ColoursAndWithoutUtf8AsciiStandIns)
+TEST(ConsoleDemoTerminal, ColoursAndWithoutUtf8AsciiStandIns)
 {
     Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
@@ -258,7 +258,7 @@ TEST(Terminal, ColoursAndWithoutUtf8AsciiStandIns)
     EXPECT_TRUE(t.wait_for("key   0: 97\n")) << t.screen(); // a byte the locale cannot read is dropped
 }
 
-TEST(Terminal, SigtermRestoresTheTerminal)
+TEST(ConsoleDemoTerminal, SigtermRestoresTheTerminal)
 {
     Shell t;
     ASSERT_TRUE(t.wait_for("sh>")) << t.screen();
@@ -273,7 +273,7 @@ TEST(Terminal, SigtermRestoresTheTerminal)
 
 // A terminal that goes away ends the program, by SIGHUP or, where that is
 // ignored, by the end of its input; it never spins.
-TEST(Terminal, EndsWhenTheTerminalGoesAway)
+TEST(ConsoleDemoTerminal, EndsWhenTheTerminalGoesAway)
 {
     for (const char *prefix : {"", "trap '' HUP; "}) {
         Shell t;

@@ -8,6 +8,7 @@
 #include "calculation.h"
 #include "component_parser.h"
 #include "console.h"
+#include "memory_screen.h"
 #include "entry_form.h"
 #include "global.h"
 #include "console_memory.h"
@@ -21,25 +22,6 @@
 #include <string>
 
 namespace {
-
-struct program_ended {};
-void throw_on_end(int) { throw program_ended{}; }
-
-bool row_blank(int row)
-{
-    for (int c = 0; c < screen_cols; c++)
-        if (TextScreen[row * screen_cols + c].ch != ' ')
-            return false;
-    return true;
-}
-
-std::string row_text(int row, int col, int len)
-{
-    std::string s;
-    for (int c = col; c < col + len; c++)
-        s += (char)TextScreen[row * screen_cols + c].ch;
-    return s;
-}
 
 // Any bytes of a field's length: a fault is reported on row 18 alone, and
 // the weight is 0 after one.
@@ -56,8 +38,8 @@ void weigh_alone(const std::string &text)
         abort();
     if (parse_status == 'g' && !(w >= 0 && std::isfinite(w)))
         abort(); // counts are unsigned and at most 29 digits
-    for (int row = 0; row < screen_rows; row++)
-        if (row != 17 && !row_blank(row))
+    for (int row = 1; row <= screen_rows; row++)
+        if (row != 18 && !trimmed_row(row).empty())
             abort();
 }
 
@@ -127,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         convert_alone(field[f]);
 
     mem_reset();
-    mem_end_hook = throw_on_end;
+    mem_end_hook = throw_program_end;
     copy_formula(freebase_text, field[0]);
     copy_formula(salt_text, field[1]);
     copy_formula(solvate_text, field[2]);
@@ -148,18 +130,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     interrupted = 'n';
     try {
         run_calculation();
-    } catch (program_ended) {
+    } catch (program_end) {
         return 0; // a zero formula weight, or the keys ran out
     }
     for (const cell &c : TextScreen)
         if (c.attr != normal_attr)
             abort();
     // A search always ends in a verdict on row 23, written last.
-    std::string row23 = row_text(22, 0, screen_cols);
-    if (!row_blank(22) && row23.rfind("A solution has been found...", 0) != 0 &&
+    std::string row23 = trimmed_row(23);
+    if (!row23.empty() && row23.rfind("A solution has been found...", 0) != 0 &&
         row23.rfind("No solution was found...", 0) != 0)
         abort();
-    if (interrupted == 'y' && row_text(13, 51, 27) != "Calculations interrupted...")
+    if (interrupted == 'y' && screen_text(52, 14, 27) != "Calculations interrupted...")
         abort();
     return 0;
 }

@@ -6,12 +6,10 @@
 #include <cstdlib>
 #include <stdexcept>
 
-static void throw_end(int status) { throw program_end{status}; }
-
 void start_script()
 {
     mem_reset();
-    mem_end_hook = throw_end;
+    mem_end_hook = throw_program_end;
 }
 
 static int scan_code(const std::string &name)
@@ -42,21 +40,4 @@ void type_keys(const std::string &script)
             mem_type_key((unsigned char)script[k]);
         }
     }
-}
-
-std::string screen_row(int r)
-{
-    std::string s;
-    for (int c = 0; c < screen_cols; c++) {
-        unsigned char ch = TextScreen[(r - 1) * screen_cols + c].ch;
-        s += ch == 0 ? ' ' : (char)ch;
-    }
-    return s;
-}
-
-std::string trimmed_row(int r)
-{
-    std::string s = screen_row(r);
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
 }

@@ -17,7 +17,7 @@ namespace {
 const char status_line[] = "F1 - Help    F9 - Calculate NOW!    ESC - Quit";
 const char too_small[] = "Please enlarge the window to 80 x 25.";
 
-class Terminal : public ::testing::Test {
+class QuindrelTerminal : public ::testing::Test {
 protected:
     std::unique_ptr<terminal> t;
 
@@ -89,7 +89,7 @@ protected:
     }
 };
 
-TEST_F(Terminal, ProblemSolved)
+TEST_F(QuindrelTerminal, ProblemSolved)
 {
     enter_benzene();
     ASSERT_TRUE(wait_for(23, "A solution has been found...")) << screen_text();
@@ -108,7 +108,7 @@ TEST_F(Terminal, ProblemSolved)
 
 // The example of the README, typed as it says: the screen is the README's,
 // row for row.
-TEST_F(Terminal, ReadmeExample)
+TEST_F(QuindrelTerminal, ReadmeExample)
 {
     std::string readme = read_file(README_PATH);
     size_t start = readme.find("## quindrel\n\n```\n");
@@ -133,7 +133,7 @@ TEST_F(Terminal, ReadmeExample)
     EXPECT_TRUE(wait_for_cursor("59,22")) << cursor();
 }
 
-TEST_F(Terminal, FormulaErrorOnRow18)
+TEST_F(QuindrelTerminal, FormulaErrorOnRow18)
 {
     text("c1l1");
     keys("Enter");
@@ -156,7 +156,7 @@ TEST_F(Terminal, FormulaErrorOnRow18)
     EXPECT_EQ(row(18), "Error... one letter unknown atom?") << screen_text();
 }
 
-TEST_F(Terminal, HelpAndBack)
+TEST_F(QuindrelTerminal, HelpAndBack)
 {
     text("C6H6");
     keys("Left Left F1");
@@ -186,7 +186,7 @@ TEST_F(Terminal, HelpAndBack)
     EXPECT_FALSE(t->ended()) << "Esc in the help does not quit";
 }
 
-TEST_F(Terminal, F9Refused)
+TEST_F(QuindrelTerminal, F9Refused)
 {
     text("c6h6");
     keys("F9");
@@ -203,7 +203,7 @@ TEST_F(Terminal, F9Refused)
     ASSERT_TRUE(wait_for(3, "c6h6n1")) << screen_text();
 }
 
-TEST_F(Terminal, EditPassKeepsEveryValueNewProblemClears)
+TEST_F(QuindrelTerminal, EditPassKeepsEveryValueNewProblemClears)
 {
     enter_benzene();
     ASSERT_TRUE(wait_for(23, "A solution has been found...")) << screen_text();
@@ -230,7 +230,7 @@ TEST_F(Terminal, EditPassKeepsEveryValueNewProblemClears)
     ASSERT_TRUE(wait_for(14, "must be entered prior")) << screen_text();
 }
 
-TEST_F(Terminal, QuitWithQ)
+TEST_F(QuindrelTerminal, QuitWithQ)
 {
     enter_benzene();
     ASSERT_TRUE(wait_for(23, "Edit(e), new(n) or quit(q)?")) << screen_text();
@@ -240,7 +240,7 @@ TEST_F(Terminal, QuitWithQ)
     EXPECT_TRUE(t->tty_restored()) << t->tty_before() << "\n" << t->tty_after();
 }
 
-TEST_F(Terminal, QuitWithEsc)
+TEST_F(QuindrelTerminal, QuitWithEsc)
 {
     text("c6h6");
     keys("Enter");
@@ -250,7 +250,7 @@ TEST_F(Terminal, QuitWithEsc)
     EXPECT_TRUE(t->tty_restored()) << t->tty_before() << "\n" << t->tty_after();
 }
 
-TEST_F(Terminal, CtrlCRestoresTheTerminal)
+TEST_F(QuindrelTerminal, CtrlCRestoresTheTerminal)
 {
     text("c6h6");
     keys("C-c");
@@ -261,7 +261,7 @@ TEST_F(Terminal, CtrlCRestoresTheTerminal)
 }
 
 // A search long enough to be seen: a key stops it after the salt sweep.
-TEST_F(Terminal, KeyStopsTheSearch)
+TEST_F(QuindrelTerminal, KeyStopsTheSearch)
 {
     text("c6h6");
     keys("Enter");
@@ -284,7 +284,7 @@ TEST_F(Terminal, KeyStopsTheSearch)
 
 // The terminal shrinks and grows back, during the form and during a search:
 // too small, it says so; large enough again, the screen comes back.
-TEST_F(Terminal, Resize)
+TEST_F(QuindrelTerminal, Resize)
 {
     if (ON_WINDOWS)
         GTEST_SKIP() << "wine's console does not follow the terminal's size";
@@ -324,7 +324,7 @@ TEST_F(Terminal, Resize)
 // use: they go into the field or are dropped, and nothing else on the
 // screen changes. (The terminal sends Ctrl-J for Enter on some setups, so
 // the console takes it as Enter.)
-TEST_F(Terminal, OddKeysStayInTheirField)
+TEST_F(QuindrelTerminal, OddKeysStayInTheirField)
 {
     keys("C-a C-b C-d C-e C-f C-g C-k C-l C-n C-p C-r C-t C-u C-w C-x");
     text("\u00e9\u00fc\u00df\u00a3");

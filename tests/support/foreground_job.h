@@ -96,12 +96,16 @@ public:
             program = -1;
     }
 
+    // The whole session goes, the program with whatever it started and the
+    // leader, pass or fail; its number is the leader's, which is not reaped
+    // before.
     ~foreground_job()
     {
-        if (program > 0 && !ended)
-            kill(program, SIGKILL);
-        if (leader > 0)
-            waitpid(leader, nullptr, 0);
+        if (leader > 0) {
+            kill_session(leader);
+            while (waitpid(leader, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
         if (status_fd >= 0)
             close(status_fd);
         if (master >= 0)
@@ -197,10 +201,8 @@ public:
             struct pollfd p = {status_fd, POLLIN, 0};
             if (poll(&p, 1, 1) == 1) {
                 int status = -1;
-                if (read(status_fd, &status, sizeof status) == (ssize_t)sizeof status) {
-                    ended = true;
+                if (read(status_fd, &status, sizeof status) == (ssize_t)sizeof status)
                     return status;
-                }
                 return -1;
             }
             if (monotonic_us() > end)
@@ -220,7 +222,6 @@ private:
     int status_fd = -1;
     pid_t leader = -1;
     pid_t program = -1;
-    bool ended = false;
     std::string out;
 
     static void pause_us(long us)
@@ -249,6 +250,14 @@ private:
             dup2(slave, 0);
             dup2(slave, 1);
             dup2(slave, 2);
+            // The program ends here by a signal or by SIGKILL, never through
+            // exit(), so a leak check at exit has nothing to look at; and
+            // LeakSanitizer, which stops the exiting program to look, waits
+            // for good when a SIGCONT cancels that stop, and these tests send
+            // SIGCONTs by the thousand.
+            const char *asan = getenv("ASAN_OPTIONS");
+            std::string options = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+            setenv("ASAN_OPTIONS", options.c_str(), 1);
             setenv("TERM", "xterm", 1);
             setenv("INPUTRC", "/dev/null", 1);
             unsetenv("LINES");

@@ -7,6 +7,8 @@
 // literal followed by a comma).
 #pragma once
 
+#include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -16,7 +18,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -104,6 +108,40 @@ inline char process_state(pid_t pid)
     return fields.size() > 1 ? fields[1] : 0;
 }
 
+// The processes of session sid that have not ended (zombies left out).
+inline std::vector<pid_t> session_processes(pid_t sid)
+{
+    std::vector<pid_t> pids;
+    DIR *proc = opendir("/proc");
+    if (proc == nullptr)
+        return pids;
+    while (struct dirent *e = readdir(proc)) {
+        pid_t pid = atoi(e->d_name);
+        if (pid <= 0)
+            continue;
+        std::istringstream fields(process_stat(pid));
+        char state = 0;
+        long ppid = 0, pgrp = 0, session = 0;
+        if (fields >> state >> ppid >> pgrp >> session && session == sid && state != 'Z')
+            pids.push_back(pid);
+    }
+    closedir(proc);
+    return pids;
+}
+
+// Kills every process of session sid and waits, at most limit_ms, until
+// none is left running. The caller makes sure that sid is still the
+// session it means: one whose leader it has not reaped yet, say.
+inline bool kill_session(pid_t sid, int limit_ms = 5000)
+{
+    return wait_until([&] {
+        std::vector<pid_t> pids = session_processes(sid);
+        for (pid_t pid : pids)
+            kill(pid, SIGKILL);
+        return pids.empty();
+    }, limit_ms);
+}
+
 // Bytes waiting in the pipe whose reading end is fd, and what it can hold.
 inline int pipe_bytes(int fd)
 {
@@ -164,41 +202,99 @@ inline pid_t start_program(const char *path, int in, int out, int err, bool igno
         execvp(argv[0], (char *const *)argv.data());
         _exit(127);
     }
+    if (pid > 0)
+        setpgid(pid, pid); // also here: a kill of the group right after the fork finds it
     return pid;
 }
 
+// Waits for the child to end, at most limit_ms, then kills it; its status
+// as waitpid gives it, -1 when it had to be killed. Either way whatever is
+// left of the process group it leads is killed before it is reaped: until
+// then the group's number cannot have passed to another process.
+inline int wait_child(pid_t pid, int limit_ms)
+{
+    siginfo_t info;
+    bool ended = wait_until([&] {
+        info.si_pid = 0;
+        return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+    }, limit_ms);
+    kill(-pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return ended ? status : -1;
+}
+
+// A program that a test started, leading a process group of its own. At
+// the end of its scope, whether the test passed or failed, the group is
+// killed and the program reaped: a test leaves no process behind.
+class child_program {
+public:
+    child_program() = default;
+    explicit child_program(pid_t pid) : pid_(pid) {}
+    child_program(child_program &&other) noexcept : pid_(other.pid_) { other.pid_ = -1; }
+    child_program &operator=(child_program &&other) noexcept
+    {
+        if (this != &other) {
+            end();
+            pid_ = other.pid_;
+            other.pid_ = -1;
+        }
+        return *this;
+    }
+    ~child_program() { end(); }
+
+    pid_t pid() const { return pid_; }
+    explicit operator bool() const { return pid_ > 0; }
+
+    // Until the program has stopped (it is not reaped); false when it ends
+    // instead, or limit_ms pass first.
+    bool wait_stopped(int limit_ms)
+    {
+        siginfo_t info;
+        bool changed = wait_until([&] {
+            info.si_pid = 0;
+            return waitid(P_PID, pid_, &info, WEXITED | WSTOPPED | WNOHANG | WNOWAIT) == 0 &&
+                   info.si_pid == pid_;
+        }, limit_ms);
+        return changed && info.si_code == CLD_STOPPED;
+    }
+    // As wait_child: the status, or -1 when it had to be killed.
+    int wait(int limit_ms)
+    {
+        int status = pid_ > 0 ? wait_child(pid_, limit_ms) : -1;
+        pid_ = -1;
+        return status;
+    }
+    void end() { wait(0); }
+
+private:
+    pid_t pid_ = -1;
+};
+
 // A pager that does not read: the program's input is a file far longer
 // than the pipe its output goes to holds, and this returns once it sleeps
-// in a write to that full pipe, or -1 after limit_ms. *pipe_read is the
-// pipe's reading end, *input the file; the caller closes both.
-inline pid_t start_on_full_pipe(const char *path, const std::string &input_bytes, int *input,
-                                int *pipe_read, int limit_ms = 20000)
+// in a write to that full pipe; no program (and none left running) after
+// limit_ms. *pipe_read is the pipe's reading end, *input the file; the
+// caller closes both.
+inline child_program start_on_full_pipe(const char *path, const std::string &input_bytes, int *input,
+                                        int *pipe_read, int limit_ms = 20000)
 {
     int fds[2];
     *input = memory_file(input_bytes);
     if (pipe2(fds, O_CLOEXEC) != 0)
-        return -1;
+        return child_program();
     *pipe_read = fds[0];
-    pid_t pid = start_program(path, *input, fds[1], 2);
+    child_program program(start_program(path, *input, fds[1], 2));
     close(fds[1]);
-    if (pid <= 0)
-        return -1;
+    if (!program)
+        return program;
     bool full = wait_until([&] {
-        return pipe_bytes(fds[0]) >= pipe_capacity(fds[0]) / 2 && process_state(pid) == 'S';
+        return pipe_bytes(fds[0]) >= pipe_capacity(fds[0]) / 2 && process_state(program.pid()) == 'S';
     }, limit_ms);
-    return full ? pid : -1;
-}
-
-// Waits for the child to end, at most limit_ms, then kills it; its status
-// as waitpid gives it, -1 when it had to be killed.
-inline int wait_child(pid_t pid, int limit_ms)
-{
-    int status = 0;
-    if (wait_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit_ms))
-        return status;
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
+    if (!full)
+        program.end();
+    return program;
 }
 
 // Runs the program at path with its standard input and output in memory

@@ -3,6 +3,7 @@
 #include "program.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -110,6 +111,18 @@ pid_t terminal_foreground(pid_t pid)
     return tpgid > 0 ? (pid_t)tpgid : 0;
 }
 
+// Whether process pid has the variable entry (NAME=value) in its
+// environment.
+bool has_entry(pid_t pid, const std::string &entry)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+    std::string e;
+    while (std::getline(in, e, '\0'))
+        if (e == entry)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void terminal::make_dir()
@@ -158,7 +171,8 @@ terminal::terminal(shell_tag, const terminal_setup &setup, const std::vector<std
 void terminal::start(const std::vector<std::string> &command, const terminal_setup &setup)
 {
     std::vector<std::string> args = {"new-session", "-d", "-s", "test", "-c", dir_,
-                                      "-x", std::to_string(setup.cols), "-y", std::to_string(setup.rows)};
+                                      "-x", std::to_string(setup.cols), "-y", std::to_string(setup.rows),
+                                      "-e", mark()};
     for (const std::string &e : setup.env) {
         args.push_back("-e");
         args.push_back(e);
@@ -171,8 +185,13 @@ void terminal::start(const std::vector<std::string> &command, const terminal_set
     pane_info >> shell_pid_ >> tty_;
 }
 
+// Whatever the terminal runs is killed first, then the server ends. A
+// hangup would let a program end its own way, and the SIGCONT that the
+// kernel sends the terminal's job as the shell in it ends could then land
+// in LeakSanitizer's check at the program's exit, which would wait for good.
 terminal::~terminal()
 {
+    kill_processes();
     end();
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
@@ -308,3 +327,23 @@ int terminal::exit_status()
 }
 
 void terminal::end() { tmux({"kill-server"}); }
+
+std::string terminal::mark() const { return "TERMINAL_TEST_DIR=" + dir_; }
+
+// The processes of the pane's session that carry this terminal's mark:
+// a session of another after the number has been used again has not.
+void terminal::kill_processes()
+{
+    if (shell_pid_ <= 0)
+        return;
+    ::wait_until([&] {
+        bool none = true;
+        for (pid_t pid : session_processes(shell_pid_)) {
+            if (has_entry(pid, mark())) {
+                kill(pid, SIGKILL);
+                none = false;
+            }
+        }
+        return none;
+    }, terminal_wait_ms);
+}

@@ -104,7 +104,8 @@ public:
     std::string tty_after() const { return file("after"); }
     bool tty_restored() const { return !tty_before().empty() && tty_after() == tty_before(); }
 
-    // The terminal goes away: its server ends, with everything in it.
+    // The terminal goes away: its server ends, and what runs in it gets the
+    // hangup. At the end of the test whatever is left is killed.
     void end();
 
 private:
@@ -116,6 +117,8 @@ private:
     long long deadline_ms_ = 0;
 
     void make_dir();
+    std::string mark() const; // in the environment of all that runs in the terminal
+    void kill_processes();
     void start(const std::vector<std::string> &command, const terminal_setup &setup);
     int wait_ms_left() const;
 };

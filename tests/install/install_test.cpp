@@ -96,4 +96,13 @@ TEST_F(Install, ZylometPage)
     EXPECT_EQ(text.find("warning"), std::string::npos) << text;
 }
 
+TEST_F(Install, ZylometWeighPage)
+{
+    std::string text = page("zylomet-weigh.1.gz");
+    for (const char *want : {"ZYLOMET-WEIGH(1)", "zylomet-weigh - molecular weights", "--tsv",
+                             "EXIT STATUS", "zylomet(1)"})
+        EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+    EXPECT_EQ(text.find("warning"), std::string::npos) << text;
+}
+
 } // namespace
