@@ -13,6 +13,7 @@
 #   ./build.sh test-windows    cross-build for Windows, run the tests under wine64
 #   ./build.sh package-windows build-windows/labtools-windows.zip: both .exe files,
 #                              their manual pages as text, a short README
+# Each build is a preset of CMakePresets.json, in the folder it names.
 # WERROR=ON turns compiler warnings into errors (CI); JOBS=N sets the
 # parallel jobs (default: every core).
 set -euo pipefail
@@ -73,34 +74,37 @@ arm64_deps() {
     deps --no-install-recommends "${cross_packages[@]}"
 }
 
+# A preset configured, warnings as errors or not as WERROR says.
+configure_only() { # preset, extra cmake arguments
+    cmake --preset "$1" -DCMAKE_COMPILE_WARNING_AS_ERROR="${WERROR:-OFF}" "${@:2}" >/dev/null
+}
+
+# A preset configured and built.
+configure() { # preset, extra cmake arguments
+    configure_only "$@"
+    cmake --build --preset "$1" -j "$jobs"
+}
+
 # The cross build in build-windows/. Wine's prefix is made once, before the
 # tests, which run the test programs under wine.
 windows_build() { # targets to build, none for all
     local dir=build-windows
-    cmake -S . -B "$dir" --toolchain cmake/x86_64-w64-mingw32.cmake -DWERROR="${WERROR:-OFF}" \
-          -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF >/dev/null
+    configure_only windows
     if [ ! -f "$dir/wine/system.reg" ]; then
         echo "making wine's prefix in $dir/wine" >&2
         WINEPREFIX="$PWD/$dir/wine" WINEDEBUG=-all /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
         WINEPREFIX="$PWD/$dir/wine" /usr/lib/wine/wineserver -w
     fi
     if [ $# -gt 0 ]; then
-        cmake --build "$dir" -j "$jobs" --target "$@"
+        cmake --build --preset windows -j "$jobs" --target "$@"
     else
-        cmake --build "$dir" -j "$jobs"
+        cmake --build --preset windows -j "$jobs"
     fi
 }
 
 # A manual page as plain ASCII text with CR LF line ends.
 man_text() { # page, output
     groff -t -man -Tascii -P-cbou "$1" | sed 's/$/\r/' >"$2"
-}
-
-configure() { # dir, extra cmake arguments
-    local dir=$1
-    shift
-    cmake -S . -B "$dir" -DWERROR="${WERROR:-OFF}" "$@" >/dev/null
-    cmake --build "$dir" -j "$jobs"
 }
 
 fuzz_run() { # target, corpus folder
@@ -122,53 +126,51 @@ run)
     *) echo "usage: ./build.sh run zylomet|quindrel" >&2; exit 2 ;;
     esac
     deps "${build_packages[@]}"
-    cmake -S . -B build -DWERROR="${WERROR:-OFF}" >/dev/null
+    # The plain build, not the preset: it needs neither GoogleTest nor
+    # Google Benchmark.
+    cmake -S . -B build -DCMAKE_COMPILE_WARNING_AS_ERROR="${WERROR:-OFF}" >/dev/null
     cmake --build build -j "$jobs" --target "$2" >/dev/null
     exec "build/$2"
     ;;
 test)
     deps "${build_packages[@]}" "${test_packages[@]}"
-    # Explicit, since a "run" before may have left them off in the cache.
-    configure build -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON
-    ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
+    # The preset turns the tests on, which a "run" before may have left off.
+    configure default
+    ctest --preset default -j "$jobs"
     ;;
 test-clang)
     deps "${build_packages[@]}" "${test_packages[@]}" "${clang_packages[@]}"
-    configure build-clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON
-    ctest --test-dir build-clang --output-on-failure --no-tests=error -j "$jobs"
+    configure clang
+    ctest --preset clang -j "$jobs"
     ;;
 test-soft)
     deps "${build_packages[@]}" "${test_packages[@]}"
-    configure build-soft -DSOFT_EXTENDED=ON -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON
-    ctest --test-dir build-soft --output-on-failure --no-tests=error -j "$jobs"
+    configure soft
+    ctest --preset soft -j "$jobs"
     ;;
 test-aarch64)
     arm64_deps
-    configure build-aarch64 --toolchain cmake/aarch64-linux-gnu.cmake \
-              -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF
-    ctest --test-dir build-aarch64 --output-on-failure --no-tests=error -j "$jobs"
+    configure aarch64
+    ctest --preset aarch64 -j "$jobs"
     ;;
 sanitize)
     deps "${build_packages[@]}" "${test_packages[@]}"
-    configure build-sanitize -DSANITIZE=ON -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
+    configure sanitize # the test preset sets ASAN_OPTIONS and UBSAN_OPTIONS
+    ctest --preset sanitize -j "$jobs"
     ;;
 fuzz)
     deps "${build_packages[@]}" "${test_packages[@]}" "${clang_packages[@]}"
     # clang and libFuzzer. Each target runs briefly over its corpus; what it
     # finds new stays in build-fuzz/, a crash stops the run with its input
     # saved there. The fuzz targets live beside the tests.
-    cmake -S . -B build-fuzz -DWERROR="${WERROR:-OFF}" -DCMAKE_CXX_COMPILER=clang++ \
-          -DBUILD_FUZZERS=ON -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF >/dev/null
-    cmake --build build-fuzz -j "$jobs" --target fuzz_evaluator keys_fuzz fields_fuzz
+    configure fuzz # the build preset makes only the fuzz targets
     fuzz_run fuzz_evaluator tests/calculator/fuzz_corpus
     fuzz_run keys_fuzz tests/console/fuzz_corpus
     fuzz_run fields_fuzz tests/form/fuzz_corpus
     ;;
 bench)
     deps "${build_packages[@]}" libbenchmark-dev
-    configure build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON
+    configure release
     find build-release/bench -type f -name 'bench_*' -perm -u+x | sort | while read -r b; do "$b"; done
     ;;
 package)
@@ -177,8 +179,7 @@ package)
     # of its own, installed under /usr, without the tests.
     export DEB_BUILD_MAINT_OPTIONS=hardening=+all
     rm -f build-package/*.deb
-    configure build-package -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
-        -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF \
+    configure package \
         -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
         -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
     (cd build-package && cpack -G DEB >/dev/null)
@@ -190,15 +191,14 @@ test-windows)
     deps "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
     windows_build
     # Under load wine now and then fails to start a test program at all (it
-    # ends at once, having printed nothing); such a test is run once more.
-    # The same tests run natively, where nothing is run twice.
-    ctest --test-dir build-windows --output-on-failure --no-tests=error -j "$jobs" --repeat until-pass:2
+    # ends at once, having printed nothing); such a test is run once more
+    # (the test preset's repetition). The same tests run natively, where
+    # nothing is run twice.
+    ctest --preset windows -j "$jobs"
     # The end-to-end tests, native programs themselves, drive the .exe files
-    # under wine64 in tmux.
-    cmake -S . -B build-windows/e2e -DWERROR="${WERROR:-OFF}" -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF \
-          -DDRIVE_PROGRAMS="$PWD/build-windows/drive.cmake" >/dev/null
-    cmake --build build-windows/e2e -j "$jobs" --target form_start_tests form_terminal_tests calculator_session_tests calculator_terminal_tests
-    ctest --test-dir build-windows/e2e -L programs --output-on-failure --no-tests=error -j "$jobs"
+    # under wine64 in tmux (the presets build and run only those).
+    configure windows-e2e
+    ctest --preset windows-e2e -j "$jobs"
     ;;
 package-windows)
     deps "${build_packages[@]}" "${windows_packages[@]}"
