@@ -5,6 +5,7 @@
 #   ./build.sh test            build, then run every test
 #   ./build.sh test-clang      the same tests, built with clang++
 #   ./build.sh test-soft       the same tests, with the software extended type
+#   ./build.sh test-ninja      the same build made by Ninja, its tests that start no program
 #   ./build.sh test-aarch64    the same tests of an arm64 cross build, under qemu
 #   ./build.sh sanitize        the tests again, built with ASan and UBSan
 #   ./build.sh fuzz            a short run of the fuzz targets (clang)
@@ -26,6 +27,7 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 build_packages=(cmake make pkg-config g++ libncurses-dev libreadline-dev)
 test_packages=(libgtest-dev libbenchmark-dev tmux ncurses-bin man-db)
 clang_packages=(clang libclang-rt-14-dev)
+ninja_packages=(ninja-build)
 package_packages=(dpkg-dev file lintian)
 # The Windows build: the cross compiler, wine to run its tests, GoogleTest's
 # sources (built for the target by the test build), zip and groff for the
@@ -147,6 +149,11 @@ test-soft)
     deps "${build_packages[@]}" "${test_packages[@]}"
     configure soft
     ctest --preset soft -j "$jobs"
+    ;;
+test-ninja)
+    deps "${build_packages[@]}" "${test_packages[@]}" "${ninja_packages[@]}"
+    configure ninja
+    ctest --preset ninja -j "$jobs"
     ;;
 test-aarch64)
     arm64_deps
