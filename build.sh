@@ -13,7 +13,8 @@
 #   ./build.sh package         the Debian package, checked with lintian
 #   ./build.sh test-windows    cross-build for Windows, run the tests under wine64
 #   ./build.sh package-windows build-windows/labtools-windows.zip: both .exe files,
-#                              their manual pages as text, a short README
+#                              their manual pages as text, a short README, the
+#                              licence and the source
 # Each build is a preset of CMakePresets.json, in the folder it names.
 # WERROR=ON turns compiler warnings into errors (CI); JOBS=N sets the
 # parallel jobs (default: every core).
@@ -107,6 +108,31 @@ windows_build() { # targets to build, none for all
 # A manual page as plain ASCII text with CR LF line ends.
 man_text() { # page, output
     groff -t -man -Tascii -P-cbou "$1" | sed 's/$/\r/' >"$2"
+}
+
+# What the GPL asks to go with the programs handed on: the licence, and the
+# source of exactly what was built. That is a git archive of HEAD; where
+# the working tree differs from HEAD (changes, new files that git does not
+# ignore), it is an archive of the working tree's files instead, made
+# through an index of its own, and a warning says so.
+gpl_notices() { # folder
+    local name version tree=HEAD index
+    [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ] || {
+        echo "not a git checkout: no source archive can go with the programs" >&2
+        return 1
+    }
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
+    name=labtools-$version
+    if [ -n "$(git status --porcelain)" ]; then
+        echo "warning: uncommitted changes; $name-src.zip holds the working tree, not HEAD" >&2
+        index=$(mktemp)
+        cp "$(git rev-parse --git-path index)" "$index"
+        GIT_INDEX_FILE=$index git add -A
+        tree=$(GIT_INDEX_FILE=$index git write-tree)
+        rm -f "$index"
+    fi
+    git archive --format=zip --prefix="$name/" -o "$1/$name-src.zip" "$tree"
+    sed 's/$/\r/' LICENSE >"$1/LICENSE.txt"
 }
 
 fuzz_run() { # target, corpus folder
@@ -213,6 +239,7 @@ package-windows)
     stage=build-windows/package/labtools-windows
     rm -rf build-windows/package build-windows/labtools-windows.zip
     mkdir -p "$stage"
+    gpl_notices "$stage"
     for p in zylomet quindrel; do
         x86_64-w64-mingw32-strip -o "$stage/$p.exe" "build-windows/$p.exe"
         man_text "man/$p.1" "$stage/$p.txt"
@@ -222,6 +249,10 @@ package-windows)
     # Installed by copying: unpacked elsewhere, the calculator runs alone.
     check=$(mktemp -d)
     unzip -q build-windows/labtools-windows.zip -d "$check"
+    # It carries the licence and the source.
+    [ -f "$check/labtools-windows/LICENSE.txt" ]
+    source=$(unzip -Z1 "$check"/labtools-windows/labtools-*-src.zip)
+    grep -qx 'labtools-[^/]*/CMakeLists.txt' <<<"$source"
     printf 'H2O\nq' | WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all \
         /usr/lib/wine/wine64 "$check/labtools-windows/zylomet.exe" \
         | grep -q 'The molecular weight of H2O is    18.015 grams/mole.'
