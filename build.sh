@@ -31,9 +31,9 @@ clang_packages=(clang libclang-rt-14-dev)
 ninja_packages=(ninja-build)
 package_packages=(dpkg-dev file lintian)
 # The Windows build: the cross compiler, wine to run its tests, GoogleTest's
-# sources (built for the target by the test build), zip and groff for the
-# package.
-windows_packages=(g++-mingw-w64-x86-64-posix wine64 googletest zip unzip groff-base)
+# sources (built for the target by the test build), zip, groff and git (for
+# the source archive) for the package.
+windows_packages=(g++-mingw-w64-x86-64-posix wine64 googletest zip unzip groff-base git)
 # The arm64 build: the cross compiler, the emulator (without the binfmt
 # registration that it recommends: CTest calls it by name), the arm64
 # libraries that the programs and the tests link, and the arm64 C++ run-time
