@@ -5,6 +5,7 @@
 #   ./build.sh test            build, then run every test
 #   ./build.sh test-clang      the same tests, built with clang++
 #   ./build.sh test-soft       the same tests, with the software extended type
+#   ./build.sh test-ninja      the same build made by Ninja, its tests that start no program
 #   ./build.sh test-aarch64    the same tests of an arm64 cross build, under qemu
 #   ./build.sh sanitize        the tests again, built with ASan and UBSan
 #   ./build.sh fuzz            a short run of the fuzz targets (clang)
@@ -12,7 +13,9 @@
 #   ./build.sh package         the Debian package, checked with lintian
 #   ./build.sh test-windows    cross-build for Windows, run the tests under wine64
 #   ./build.sh package-windows build-windows/labtools-windows.zip: the .exe files,
-#                              their manual pages as text, a short README
+#                              their manual pages as text, a short README, the
+#                              licence and the source
+# Each build is a preset of CMakePresets.json, in the folder it names.
 # WERROR=ON turns compiler warnings into errors (CI); JOBS=N sets the
 # parallel jobs (default: every core).
 set -euo pipefail
@@ -25,11 +28,12 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 build_packages=(cmake make pkg-config g++ libncurses-dev libreadline-dev)
 test_packages=(libgtest-dev libbenchmark-dev tmux ncurses-bin man-db)
 clang_packages=(clang libclang-rt-14-dev)
+ninja_packages=(ninja-build)
 package_packages=(dpkg-dev file lintian)
 # The Windows build: the cross compiler, wine to run its tests, GoogleTest's
-# sources (built for the target by the test build), zip and groff for the
-# package.
-windows_packages=(g++-mingw-w64-x86-64-posix wine64 googletest zip unzip groff-base)
+# sources (built for the target by the test build), zip, groff and git (for
+# the source archive) for the package.
+windows_packages=(g++-mingw-w64-x86-64-posix wine64 googletest zip unzip groff-base git)
 # The arm64 build: the cross compiler, the emulator (without the binfmt
 # registration that it recommends: CTest calls it by name), the arm64
 # libraries that the programs and the tests link, and the arm64 C++ run-time
@@ -73,21 +77,31 @@ arm64_deps() {
     deps --no-install-recommends "${cross_packages[@]}"
 }
 
+# A preset configured, warnings as errors or not as WERROR says.
+configure_only() { # preset, extra cmake arguments
+    cmake --preset "$1" -DCMAKE_COMPILE_WARNING_AS_ERROR="${WERROR:-OFF}" "${@:2}" >/dev/null
+}
+
+# A preset configured and built.
+configure() { # preset, extra cmake arguments
+    configure_only "$@"
+    cmake --build --preset "$1" -j "$jobs"
+}
+
 # The cross build in build-windows/. Wine's prefix is made once, before the
 # tests, which run the test programs under wine.
 windows_build() { # targets to build, none for all
     local dir=build-windows
-    cmake -S . -B "$dir" --toolchain cmake/x86_64-w64-mingw32.cmake -DWERROR="${WERROR:-OFF}" \
-          -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF >/dev/null
+    configure_only windows
     if [ ! -f "$dir/wine/system.reg" ]; then
         echo "making wine's prefix in $dir/wine" >&2
         WINEPREFIX="$PWD/$dir/wine" WINEDEBUG=-all /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
         WINEPREFIX="$PWD/$dir/wine" /usr/lib/wine/wineserver -w
     fi
     if [ $# -gt 0 ]; then
-        cmake --build "$dir" -j "$jobs" --target "$@"
+        cmake --build --preset windows -j "$jobs" --target "$@"
     else
-        cmake --build "$dir" -j "$jobs"
+        cmake --build --preset windows -j "$jobs"
     fi
 }
 
@@ -96,11 +110,29 @@ man_text() { # page, output
     groff -t -man -Tascii -P-cbou "$1" | sed 's/$/\r/' >"$2"
 }
 
-configure() { # dir, extra cmake arguments
-    local dir=$1
-    shift
-    cmake -S . -B "$dir" -DWERROR="${WERROR:-OFF}" "$@" >/dev/null
-    cmake --build "$dir" -j "$jobs"
+# What the GPL asks to go with the programs handed on: the licence, and the
+# source of exactly what was built. That is a git archive of HEAD; where
+# the working tree differs from HEAD (changes, new files that git does not
+# ignore), it is an archive of the working tree's files instead, made
+# through an index of its own, and a warning says so.
+gpl_notices() { # folder
+    local name version tree=HEAD index
+    [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ] || {
+        echo "not a git checkout: no source archive can go with the programs" >&2
+        return 1
+    }
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
+    name=labtools-$version
+    if [ -n "$(git status --porcelain)" ]; then
+        echo "warning: uncommitted changes; $name-src.zip holds the working tree, not HEAD" >&2
+        index=$(mktemp)
+        cp "$(git rev-parse --git-path index)" "$index"
+        GIT_INDEX_FILE=$index git add -A
+        tree=$(GIT_INDEX_FILE=$index git write-tree)
+        rm -f "$index"
+    fi
+    git archive --format=zip --prefix="$name/" -o "$1/$name-src.zip" "$tree"
+    sed 's/$/\r/' LICENSE >"$1/LICENSE.txt"
 }
 
 fuzz_run() { # target, corpus folder
@@ -122,46 +154,49 @@ run)
     *) echo "usage: ./build.sh run zylomet|quindrel" >&2; exit 2 ;;
     esac
     deps "${build_packages[@]}"
-    cmake -S . -B build -DWERROR="${WERROR:-OFF}" >/dev/null
+    # The plain build, not the preset: it needs neither GoogleTest nor
+    # Google Benchmark.
+    cmake -S . -B build -DCMAKE_COMPILE_WARNING_AS_ERROR="${WERROR:-OFF}" >/dev/null
     cmake --build build -j "$jobs" --target "$2" >/dev/null
     exec "build/$2"
     ;;
 test)
     deps "${build_packages[@]}" "${test_packages[@]}"
-    # Explicit, since a "run" before may have left them off in the cache.
-    configure build -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON
-    ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
+    # The preset turns the tests on, which a "run" before may have left off.
+    configure default
+    ctest --preset default -j "$jobs"
     ;;
 test-clang)
     deps "${build_packages[@]}" "${test_packages[@]}" "${clang_packages[@]}"
-    configure build-clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON
-    ctest --test-dir build-clang --output-on-failure --no-tests=error -j "$jobs"
+    configure clang
+    ctest --preset clang -j "$jobs"
     ;;
 test-soft)
     deps "${build_packages[@]}" "${test_packages[@]}"
-    configure build-soft -DSOFT_EXTENDED=ON -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON
-    ctest --test-dir build-soft --output-on-failure --no-tests=error -j "$jobs"
+    configure soft
+    ctest --preset soft -j "$jobs"
+    ;;
+test-ninja)
+    deps "${build_packages[@]}" "${test_packages[@]}" "${ninja_packages[@]}"
+    configure ninja
+    ctest --preset ninja -j "$jobs"
     ;;
 test-aarch64)
     arm64_deps
-    configure build-aarch64 --toolchain cmake/aarch64-linux-gnu.cmake \
-              -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF
-    ctest --test-dir build-aarch64 --output-on-failure --no-tests=error -j "$jobs"
+    configure aarch64
+    ctest --preset aarch64 -j "$jobs"
     ;;
 sanitize)
     deps "${build_packages[@]}" "${test_packages[@]}"
-    configure build-sanitize -DSANITIZE=ON -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
+    configure sanitize # the test preset sets ASAN_OPTIONS and UBSAN_OPTIONS
+    ctest --preset sanitize -j "$jobs"
     ;;
 fuzz)
     deps "${build_packages[@]}" "${test_packages[@]}" "${clang_packages[@]}"
     # clang and libFuzzer. Each target runs briefly over its corpus; what it
     # finds new stays in build-fuzz/, a crash stops the run with its input
     # saved there. The fuzz targets live beside the tests.
-    cmake -S . -B build-fuzz -DWERROR="${WERROR:-OFF}" -DCMAKE_CXX_COMPILER=clang++ \
-          -DBUILD_FUZZERS=ON -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF >/dev/null
-    cmake --build build-fuzz -j "$jobs" --target fuzz_evaluator keys_fuzz fields_fuzz fit_fuzz
+    configure fuzz # the build preset makes only the fuzz targets
     fuzz_run fuzz_evaluator tests/calculator/fuzz_corpus
     fuzz_run keys_fuzz tests/console/fuzz_corpus
     fuzz_run fields_fuzz tests/form/fuzz_corpus
@@ -169,7 +204,7 @@ fuzz)
     ;;
 bench)
     deps "${build_packages[@]}" libbenchmark-dev
-    configure build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON
+    configure release
     find build-release/bench -type f -name 'bench_*' -perm -u+x | sort | while read -r b; do "$b"; done
     ;;
 package)
@@ -178,8 +213,7 @@ package)
     # of its own, installed under /usr, without the tests.
     export DEB_BUILD_MAINT_OPTIONS=hardening=+all
     rm -f build-package/*.deb
-    configure build-package -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
-        -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF \
+    configure package \
         -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
         -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
     (cd build-package && cpack -G DEB >/dev/null)
@@ -191,15 +225,14 @@ test-windows)
     deps "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
     windows_build
     # Under load wine now and then fails to start a test program at all (it
-    # ends at once, having printed nothing); such a test is run once more.
-    # The same tests run natively, where nothing is run twice.
-    ctest --test-dir build-windows --output-on-failure --no-tests=error -j "$jobs" --repeat until-pass:2
+    # ends at once, having printed nothing); such a test is run once more
+    # (the test preset's repetition). The same tests run natively, where
+    # nothing is run twice.
+    ctest --preset windows -j "$jobs"
     # The end-to-end tests, native programs themselves, drive the .exe files
-    # under wine64 in tmux.
-    cmake -S . -B build-windows/e2e -DWERROR="${WERROR:-OFF}" -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF \
-          -DDRIVE_PROGRAMS="$PWD/build-windows/drive.cmake" >/dev/null
-    cmake --build build-windows/e2e -j "$jobs" --target form_start_tests form_terminal_tests calculator_session_tests calculator_terminal_tests calculator_weigh_tests fit_program_tests
-    ctest --test-dir build-windows/e2e -L programs --output-on-failure --no-tests=error -j "$jobs"
+    # under wine64 in tmux (the presets build and run only those).
+    configure windows-e2e
+    ctest --preset windows-e2e -j "$jobs"
     ;;
 package-windows)
     deps "${build_packages[@]}" "${windows_packages[@]}"
@@ -207,6 +240,7 @@ package-windows)
     stage=build-windows/package/labtools-windows
     rm -rf build-windows/package build-windows/labtools-windows.zip
     mkdir -p "$stage"
+    gpl_notices "$stage"
     for p in zylomet zylomet-weigh quindrel quindrel-fit; do
         x86_64-w64-mingw32-strip -o "$stage/$p.exe" "build-windows/$p.exe"
         man_text "man/$p.1" "$stage/$p.txt"
@@ -216,6 +250,10 @@ package-windows)
     # Installed by copying: unpacked elsewhere, the calculator runs alone.
     check=$(mktemp -d)
     unzip -q build-windows/labtools-windows.zip -d "$check"
+    # It carries the licence and the source.
+    [ -f "$check/labtools-windows/LICENSE.txt" ]
+    source=$(unzip -Z1 "$check"/labtools-windows/labtools-*-src.zip)
+    grep -qx 'labtools-[^/]*/CMakeLists.txt' <<<"$source"
     printf 'H2O\nq' | WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all \
         /usr/lib/wine/wine64 "$check/labtools-windows/zylomet.exe" \
         | grep -q 'The molecular weight of H2O is    18.015 grams/mole.'

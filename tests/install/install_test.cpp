@@ -40,7 +40,8 @@ protected:
         ASSERT_NE(mkdtemp(dir), nullptr);
         prefix = dir;
         std::string command = std::string("'") + CMAKE_COMMAND + "' --install '" + BUILD_DIR +
-                              "' --prefix '" + prefix.string() + "' >/dev/null 2>&1";
+                              "' --config '" + BUILD_CONFIG + "' --prefix '" + prefix.string() +
+                              "' >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     void TearDown() override { fs::remove_all(prefix); }
