@@ -7,7 +7,7 @@
 #include "global.h"
 #include "console_memory.h"
 #include "problem.h"
-#include "screen_text.h"
+#include "memory_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +135,7 @@ TEST(FormAgreement, RandomProblemsGiveTheFormsFirstCompositionAndNumbers)
 
         set_form(p);
         run_calculation();
-        bool form_found = row_trimmed(23) == "A solution has been found...";
+        bool form_found = trimmed_row(23) == "A solution has been found...";
         ASSERT_EQ(tally.any, form_found);
         if (!form_found) {
             none++;
@@ -153,7 +153,7 @@ TEST(FormAgreement, RandomProblemsGiveTheFormsFirstCompositionAndNumbers)
         fit_details(&o.problem, &t, &d);
         EXPECT_EQ(screen_text(1, 14, 51), "Salt factor = " + padded(t.factor[0], 1, 5) +
                                                "     Solvate factor = " + padded(t.factor[1], 1, 5) + "     ");
-        EXPECT_EQ(row_trimmed(16).substr(0, 26), "Formula weight  = " + padded(t.weight, 2, 8));
+        EXPECT_EQ(trimmed_row(16).substr(0, 26), "Formula weight  = " + padded(t.weight, 2, 8));
         for (int i = 0; i < 3; i++)
             EXPECT_EQ(screen_text(1, 18 + i, 19),
                       std::string("Percent ") + "CHN"[i] + " = " + padded(d.calc[i], 2, 6) + "%");
