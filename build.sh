@@ -13,6 +13,10 @@
 #   ./build.sh test-windows    cross-build for Windows, run the tests under wine64
 #   ./build.sh package-windows build-windows/labtools-windows.zip: both .exe files,
 #                              their manual pages as text, a short README
+#   ./build.sh web             the page in the browser: build-web/labtools-web/
+#   ./build.sh test-web        its tests: the modules under node, the page in Chromium
+#   ./build.sh bench-web       a one-million-trial grid in the page, timed in Chromium
+#   ./build.sh package-web     build-web/labtools-web.zip
 # WERROR=ON turns compiler warnings into errors (CI); JOBS=N sets the
 # parallel jobs (default: every core).
 set -euo pipefail
@@ -34,6 +38,10 @@ windows_packages=(g++-mingw-w64-x86-64-posix wine64 googletest zip unzip groff-b
 # registration that it recommends: CTest calls it by name), the arm64
 # libraries that the programs and the tests link, and the arm64 C++ run-time
 # library that the emulated programs load.
+# The page: emscripten, and for its tests Chromium, its WebDriver and
+# Selenium, zip for its archive.
+web_packages=(emscripten cmake make)
+web_test_packages=(chromium chromium-driver python3-selenium)
 cross_packages=(g++-aarch64-linux-gnu qemu-user libstdc++6:arm64
                 libncurses-dev:arm64 libreadline-dev:arm64 libgtest-dev:arm64)
 
@@ -101,6 +109,28 @@ configure() { # dir, extra cmake arguments
     shift
     cmake -S . -B "$dir" -DWERROR="${WERROR:-OFF}" "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
+}
+
+# The page in build-web/labtools-web/, emscripten's build; native_dir, when
+# given, is a native build whose companions the tests compare it with.
+web_build() { # [native build folder]
+    # Debian's emcc finds its acorn only there with a node from elsewhere.
+    export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DWERROR="${WERROR:-OFF}" -DNATIVE_COMMANDS="${1:-}" >/dev/null
+    cmake --build build-web -j "$jobs"
+}
+
+# The companions of a native build, for the page's tests to compare with.
+native_commands() {
+    configure_only build -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON
+    cmake --build build -j "$jobs" --target quindrel-fit zylomet-weigh
+}
+
+configure_only() { # dir, extra cmake arguments
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -DWERROR="${WERROR:-OFF}" "$@" >/dev/null
 }
 
 fuzz_run() { # target, corpus folder
@@ -172,7 +202,9 @@ bench)
     find build-release/bench -type f -name 'bench_*' -perm -u+x | sort | while read -r b; do "$b"; done
     ;;
 package)
-    deps "${build_packages[@]}" "${package_packages[@]}"
+    deps "${build_packages[@]}" "${package_packages[@]}" "${web_packages[@]}"
+    # The page goes into the package as it is built here.
+    web_build
     # Debian's own compiler and linker flags, hardening included; a build
     # of its own, installed under /usr, without the tests.
     export DEB_BUILD_MAINT_OPTIONS=hardening=+all
@@ -180,7 +212,8 @@ package)
     configure build-package -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
         -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF \
         -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-        -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+        -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+        -DWEB_PAGE="$PWD/build-web/labtools-web"
     (cd build-package && cpack -G DEB >/dev/null)
     deb=$(echo build-package/*.deb)
     lintian --fail-on error,warning "$deb"
@@ -220,6 +253,30 @@ package-windows)
         | grep -q 'The molecular weight of H2O is    18.015 grams/mole.'
     rm -rf "$check"
     echo "build-windows/labtools-windows.zip"
+    ;;
+web)
+    deps "${web_packages[@]}"
+    web_build
+    echo "build-web/labtools-web/index.html"
+    ;;
+test-web)
+    deps "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
+    native_commands
+    web_build "$PWD/build"
+    ctest --test-dir build-web --output-on-failure --no-tests=error -j "$jobs"
+    echo "screenshots: build-web/screenshots/"
+    ;;
+bench-web)
+    deps "${web_packages[@]}" "${web_test_packages[@]}"
+    web_build
+    python3 tests/web/page_bench.py build-web/labtools-web/index.html
+    ;;
+package-web)
+    deps "${web_packages[@]}" zip
+    web_build
+    rm -f build-web/labtools-web.zip
+    (cd build-web && zip -q -r -X labtools-web.zip labtools-web)
+    echo "build-web/labtools-web.zip"
     ;;
 *)
     sed -n '2,/^[^#]/ s/^# \{0,1\}//p' "$0" >&2
