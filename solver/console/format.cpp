@@ -63,15 +63,9 @@ struct field {
 
 static field fixed_field(char *text, int size, double v, int precision)
 {
-    int decimals = precision < 0 ? 6 : precision;
-    char *text_end = text + size;
-    fixed_parts parts;
-    if (split_fixed(v, decimals, &parts)) {
-        char *start = put_fixed_parts(text_end, parts, decimals);
-        return {start, (int)(text_end - start)};
-    }
-    std::to_chars_result r = std::to_chars(text, text_end, v, std::chars_format::fixed, decimals);
-    return {text, (int)(r.ptr - text)};
+    int len;
+    const char *start = fixed_text(text, size, v, precision < 0 ? 6 : precision, &len);
+    return {start, len};
 }
 
 screen_position put_fixed_wide(screen_position at, double v, int width, int precision)

@@ -1,47 +1,36 @@
 #include "calculation.h"
 
 #include "console.h"
+#include "elements.h"
 #include "ext.h"
 #include "format.h"
 #include "global.h"
 #include "page.h"
 #include "component_parser.h"
+#include "trial.h"
 
-#include <cmath>
 #include <cstring>
 
-// Every expression is evaluated in `ext` from the float variables and
-// double constants, in the order written (see ext.h). The rounding
-// is part of the results: the factors drift off exact tenths over long
-// ranges.
+// The trial's arithmetic is trial.h's; here it is shown on the screen.
 
-static const double step = 0.1;
-static const double slack = 0.05; // lets an upper limit itself be reached
-static const double c_weight = 12.01115;
-static const double h_weight = 1.00797;
-static const double n_weight = 14.0067;
-static const float hundred = 100;
+static const double c_weight = elements[carbon].weight;
+static const double h_weight = elements[hydrogen].weight;
+static const double n_weight = elements[nitrogen].weight;
 
 static ext percent(float total, double weight)
 {
-    return (ext)total * weight * hundred / formula_weight;
-}
-
-static double difference(float found, ext percent)
-{
-    return std::fabs((double)(found - percent));
+    return percent_of(total, weight, formula_weight);
 }
 
 static bool within(double c_diff, double h_diff, double n_diff)
 {
-    return c_diff < accuracy && h_diff < accuracy && n_diff < accuracy;
+    return ::within(c_diff, accuracy) && ::within(h_diff, accuracy) && ::within(n_diff, accuracy);
 }
 
 static bool passes(ext percent_c, ext percent_h, ext percent_n)
 {
-    return difference(exp_c, percent_c) < accuracy
-        && difference(exp_h, percent_h) < accuracy
-        && difference(exp_n, percent_n) < accuracy;
+    return within(difference(exp_c, percent_c), difference(exp_h, percent_h),
+                  difference(exp_n, percent_n));
 }
 
 // The test on the values the last trial left.
@@ -81,10 +70,9 @@ static sweep_terms terms_of_sweep()
     return t;
 }
 
-// salt * salt_factor + freebase + solvate * solvate_factor
 static float trial_total(float freebase, float salt, ext solvate_term)
 {
-    return (float)((ext)salt * salt_factor + freebase + solvate_term);
+    return trial_total(freebase, salt, salt_factor, solvate_term);
 }
 
 // The printed values first, then the thirteen writes: the arithmetic and
@@ -143,14 +131,12 @@ static bool run_trial(const sweep_terms &t)
     return within(c_diff, h_diff, n_diff);
 }
 
-// Steps the factor by 0.1; false when that leaves it unchanged (a float of
-// magnitude 2^21 or more, or an infinite one), so that its loop ends as at
-// its limit and the keyboard is polled again: no sweep is endless.
+// Steps the factor by 0.1; false when that leaves it unchanged, so that
+// its loop ends as at its limit and the keyboard is polled again: no sweep
+// is endless.
 static bool step_factor(float *factor)
 {
-    float before = *factor;
-    *factor = (float)((ext)*factor + step);
-    return *factor != before;
+    return step_factor(factor, factor_step);
 }
 
 static void weigh_components()
@@ -184,8 +170,8 @@ void run_calculation()
     if (!(formula_weight > 0) || parse_status != 'g')
         return;
 
-    const ext solvate_limit = (ext)solvate_upper + slack;
-    const ext salt_limit = (ext)salt_upper + slack;
+    const ext solvate_limit = (ext)solvate_upper + factor_slack;
+    const ext salt_limit = (ext)salt_upper + factor_slack;
     // A salt limit that the factor cannot reach in steps of 0.1 (2^21 and
     // more: from there a step leaves it unchanged) makes sweeps of millions
     // of trials, seconds long; the keyboard is looked at within them too.

@@ -1,0 +1,145 @@
+// quindrel-fit's engine: every composition of a freebase with a salt, a
+// solvate and up to four further components that fits an elemental
+// analysis, by the solver's own arithmetic, ranked and written as a table,
+// TSV, CSV, JSON or the sentence of a paper; and a batch of samples from a
+// CSV. No file, no terminal, no global state: text goes in as strings and
+// out through a fit_sink, so that the command's main and a web page's
+// binding are its only callers.
+#pragma once
+
+#include "elements.h"
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int fit_added_max = 4;                    // --add components
+constexpr int fit_parts_max = 3 + fit_added_max;    // base, salt, solvate, added
+constexpr int fit_factors_max = fit_parts_max - 1;  // factor k multiplies part k + 1
+constexpr int fit_text_max = 255;                   // characters of one formula
+constexpr uint64_t fit_trials_max = 1000000000;     // a larger grid is refused
+
+// Where text goes. write is called with pieces of the output, not NUL-ended.
+struct fit_sink {
+    void (*write)(void *context, const char *text, size_t len);
+    void *context;
+};
+
+// Where a batch comes from: read fills up to size bytes and gives how many,
+// 0 at the end.
+struct fit_source {
+    size_t (*read)(void *context, char *buf, size_t size);
+    void *context;
+};
+
+// What is wrong with an operand or an option, in one line (no newline); a
+// formula's fault also gives the formula's text and the offset of the
+// fault in it, for a marker under it.
+struct fit_error {
+    char message[320];
+    char text[fit_text_max + 1]; // the formula, when at >= 0
+    int at;                      // -1: no marker
+};
+
+struct fit_formula {
+    char text[fit_text_max + 1]; // as given
+    float count[element_count];  // the atoms of one unit
+    float weight;                // the solver's formula weight, 0 when empty
+};
+
+struct fit_problem {
+    fit_formula part[fit_parts_max]; // 0 base, 1 salt, 2 solvate, 3.. added
+    int added;                       // added components, 0 to fit_added_max
+    float lower[fit_factors_max];    // the range of the factor of part k + 1
+    float upper[fit_factors_max];
+    double step;                     // 0.1 as on the form
+    int compared;                    // elements given, in the order given
+    int element[element_count];      // their indices in elements[]
+    float found[element_count];      // the percentage found, by position in element[]
+    float accuracy;                  // 0.4 as on the form; the test is strict
+};
+
+enum fit_format { fit_table, fit_tsv, fit_csv, fit_json };
+enum fit_sort { fit_by_max, fit_by_rms, fit_by_order };
+
+struct fit_options {
+    fit_problem problem;
+    fit_format format;
+    fit_sort sort;
+    uint64_t top; // 0: every composition that passes
+    int digits;   // of weights, percentages and differences; 2
+    bool anal;    // the sentence of the paper for the top composition
+    bool utf8;    // the middle dot in that sentence; '.' without
+};
+
+// The defaults: no formula, every range 0:0, step 0.1, accuracy 0.4, no
+// element, a table sorted by the largest deviation, two digits.
+void fit_defaults(fit_options *o);
+
+// The setters read one operand's or option's text; false with *e filled in.
+// A formula in the form's notation (c12h23n6o3s1, any case) or, when it has
+// a capital letter, the conventional one (C12H23N6O3S, HCl, (CH3)2SO).
+bool fit_read_formula(const char *text, fit_formula *f, fit_error *e);
+// part 0, 1, 2: the base, the salt, the solvate; name says which in messages.
+bool fit_set_part(fit_problem *p, int part, const char *text, fit_error *e);
+bool fit_add_part(fit_problem *p, const char *formula_range, fit_error *e); // "H2O=0:2"
+bool fit_set_range(fit_problem *p, int factor, const char *range, fit_error *e); // "LO:HI" or "HI"
+bool fit_set_found(fit_problem *p, const char *element_percent, fit_error *e);  // "C=38.31"
+bool fit_set_step(fit_problem *p, const char *text, fit_error *e);
+bool fit_set_accuracy(fit_problem *p, const char *text, fit_error *e);
+bool fit_set_top(fit_options *o, const char *text, fit_error *e);
+bool fit_set_digits(fit_options *o, const char *text, fit_error *e);
+bool fit_set_sort(fit_options *o, const char *text, fit_error *e); // max, rms, order
+
+// The refusals before any work: an element found, a base or a salt or a
+// solvate that weighs something, LO <= HI, a step above 0, a factor that
+// 32 bits can step through its range, at most fit_trials_max trials.
+// Gives the number of trials in *trials.
+bool fit_check(const fit_problem *p, uint64_t *trials, fit_error *e);
+
+// One composition of the grid.
+struct fit_trial {
+    float factor[fit_factors_max];
+    float weight;    // the formula weight
+    double max_abs;  // the largest |found - calculated|
+    double rms;      // the root-mean-square difference
+    uint64_t order;  // its place in the form's order, from 0
+};
+
+// Every trial in the form's order (the added components outermost, then the
+// solvate, the salt innermost); each that passes goes to each(context, t).
+// Gives the trials run and how many passed.
+struct fit_tally {
+    uint64_t tried, passed;
+    bool any;        // false: none passed
+    fit_trial first; // the first that passed: the form's choice
+};
+void fit_search(const fit_problem *p, void (*each)(void *context, const fit_trial *t),
+                void *context, fit_tally *tally);
+
+// The percentages of a trial, by position in element[]: calculated, and the
+// difference found - calculated (signed).
+struct fit_detail {
+    double calc[element_count];
+    double diff[element_count];
+};
+void fit_details(const fit_problem *p, const fit_trial *t, fit_detail *d);
+
+// A checked problem searched and written in the options' format, the
+// sentence after it with anal. Status 0 when a composition passes, 1 when
+// none does, 2 (and a message to err) when fit_check refuses it.
+int fit_run(const fit_options *o, fit_sink out, fit_sink err);
+
+// "Anal. Calcd for C12H23N6O3S·1.1HCl·0.3H2O: C, 38.24; ...": the sentence
+// for one trial, NUL-ended in buf; its length.
+size_t fit_anal(const fit_options *o, const fit_trial *t, char *buf, size_t size);
+
+// A CSV of samples (a header row: id, base, salt, solvate, element symbols,
+// salt_min, salt_max, solvate_min, solvate_max, accuracy), one CSV row out
+// per sample; the options give what the columns leave out. Status 0, 1 when
+// a row failed or found nothing, 2 (and a message to err) for a header that
+// cannot be read.
+int fit_batch(fit_source in, const fit_options *o, fit_sink out, fit_sink err);
+
+// Writes v with decimals (0 to 17) as the form prints it: the binary value
+// rounded half to even, -0 kept. NUL-ended in buf (at least 400 bytes).
+int fit_fixed(char *buf, double v, int decimals);
