@@ -1,10 +1,21 @@
-#include "windows_console.h"
+// zylomet's line console on Windows: the formula read with the console's
+// own line input, which edits and keeps a history; the continue key read as
+// one whole key, unechoed. Redirected, input and output are plain bytes, as
+// on other systems. Ctrl-C and closing the window end the program with the
+// console's input mode as it was.
+#include "line_console.h"
+#include "line_text.h"
 
 #include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
+#include <errno.h>
 #include <stdio.h>
+#include <stdlib.h>
+
+static int tty_in;  // standard input is the console
+static int tty_out; // standard output is the console
 
 static HANDLE input;
 static DWORD saved_mode;
@@ -29,7 +40,7 @@ static BOOL WINAPI on_control(DWORD type)
     return TRUE;
 }
 
-void line_console_restore()
+static void restore_mode()
 {
     if (InterlockedExchange(&mode_changed, 0))
         SetConsoleMode(input, saved_mode);
@@ -41,7 +52,7 @@ static void act_on_control()
 {
     if (control_event < 0)
         return;
-    line_console_restore();
+    restore_mode();
     fflush(stdout);
     ExitProcess(STATUS_CONTROL_C_EXIT);
 }
@@ -52,8 +63,11 @@ static void set_mode(DWORD mode)
     SetConsoleMode(input, mode);
 }
 
-void line_console_start(int *in_console, int *out_console)
+// Standard input and output carry their bytes untranslated, as on other
+// systems.
+void line_console_start()
 {
+    int *in_console = &tty_in, *out_console = &tty_out;
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     input = GetStdHandle(STD_INPUT_HANDLE);
@@ -66,7 +80,8 @@ void line_console_start(int *in_console, int *out_console)
     }
 }
 
-void line_console_clear()
+// Blanks the console's screen buffer; the cursor goes to the top-left.
+static void clear_buffer()
 {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     CONSOLE_SCREEN_BUFFER_INFO b;
@@ -86,7 +101,10 @@ static void read_broken()
     act_on_control();
 }
 
-int line_console_read(char *line, int size)
+// One line typed at the console, as UTF-8 without its line end; a longer
+// line keeps its first size - 1 bytes. Gives 0 at the end of input (Ctrl-Z
+// at the start of a line, or the console gone), 1 otherwise.
+static int read_console_line(char *line, int size)
 {
     set_mode(saved_mode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
     int n = 0;
@@ -98,12 +116,12 @@ int line_console_read(char *line, int size)
         act_on_control();
         if (!ok || got == 0) {
             read_broken();
-            line_console_restore();
+            restore_mode();
             line[n] = '\0';
             return 0;
         }
         if (first && text[0] == 0x1a) { // Ctrl-Z: the console's end of input
-            line_console_restore();
+            restore_mode();
             return 0;
         }
         first = false;
@@ -123,7 +141,7 @@ int line_console_read(char *line, int size)
             break;
     }
     line[n] = '\0';
-    line_console_restore();
+    restore_mode();
     return 1;
 }
 
@@ -137,7 +155,9 @@ static bool modifier_only(WORD vk)
     return false;
 }
 
-int line_console_key()
+// One key pressed at the console: its character (0 for a key that types
+// none, 0x80 for one beyond ASCII); -1 when the console is gone.
+static int console_key()
 {
     set_mode((saved_mode & ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT)) | ENABLE_PROCESSED_INPUT);
     int key = -1;
@@ -158,6 +178,71 @@ int line_console_key()
             continue;
         key = ch < 0x80 ? ch : 0x80;
     }
-    line_console_restore();
+    restore_mode();
     return key;
+}
+
+// ---- the contract ----
+
+void line_console_leave(int status)
+{
+    restore_mode();
+    if (fflush(stdout) != 0 || ferror(stdout))
+        status = 1;
+    exit(status);
+}
+
+static void flush_output()
+{
+    if (fflush(stdout) != 0)
+        line_console_leave(1);
+}
+
+void line_console_write(const char *text) { fputs(text, stdout); }
+
+// The next input byte through stdio, or EOF. A read broken by
+// Ctrl-Z and fg goes on.
+static int input_byte()
+{
+    for (;;) {
+        int c = getchar();
+        if (c != EOF || !ferror(stdin) || errno != EINTR)
+            return c;
+        clearerr(stdin);
+    }
+}
+
+void line_console_clear()
+{
+    if (tty_out) {
+        flush_output();
+        clear_buffer();
+    }
+}
+
+int line_console_read(char *formula, int size, char *whole, const char *)
+{
+    flush_output();
+    if (!tty_in)
+        return plain_line(formula, size, whole, input_byte);
+    char line[256]; // beyond the 69 bytes kept, only "longer" counts
+    if (!read_console_line(line, sizeof line))
+        return 0;
+    keep_line(formula, size, line, whole);
+    return 1;
+}
+
+int line_console_key()
+{
+    flush_output();
+    if (!tty_in)
+        return input_byte();
+    int c = console_key();
+    return c < 0 ? EOF : c;
+}
+
+void line_console_end_line()
+{
+    if (tty_out)
+        putchar('\n');
 }

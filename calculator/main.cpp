@@ -1,4 +1,0 @@
-// zylomet, the molecular weight calculator. It takes no arguments.
-#include "evaluator.h"
-
-int main() { return run_calculator(); }
