@@ -44,6 +44,7 @@ struct fit_formula {
     char text[fit_text_max + 1]; // as given
     float count[element_count];  // the atoms of one unit
     float weight;                // the solver's formula weight, 0 when empty
+    bool conventional;           // read in the conventional notation
 };
 
 struct fit_problem {

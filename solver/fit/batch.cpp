@@ -1,0 +1,360 @@
+// A batch of samples: a CSV with a header row in, one CSV row out per
+// sample, in order. A bad row gives a row with its error; none is dropped.
+
+#include "fit.h"
+#include "fit_text.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+// ---- Reading CSV ----------------------------------------------------------
+
+constexpr size_t field_max = 4096; // characters of one field
+constexpr size_t fields_max = 64;
+
+struct csv_reader {
+    fit_source source;
+    char buf[4096];
+    size_t len, pos;
+    bool ended;
+};
+
+static int peek(csv_reader *r)
+{
+    if (r->pos == r->len && !r->ended) {
+        r->len = r->source.read(r->source.context, r->buf, sizeof r->buf);
+        r->pos = 0;
+        r->ended = r->len == 0;
+    }
+    return r->pos < r->len ? (unsigned char)r->buf[r->pos] : -1;
+}
+
+static int next(csv_reader *r)
+{
+    int c = peek(r);
+    if (c >= 0)
+        r->pos++;
+    return c;
+}
+
+// One record: false at the end of the input. Fields in quotes may hold
+// commas, quotes written twice and line ends; a line ends with LF or CR LF.
+// What is wrong with the record goes to *fault, and it is read to its end.
+static bool read_record(csv_reader *r, std::vector<std::string> *fields, std::string *fault)
+{
+    fields->clear();
+    fault->clear();
+    if (peek(r) < 0)
+        return false;
+    std::string field;
+    bool quoted = false, after_quote = false;
+    for (;;) {
+        int c = next(r);
+        if (quoted) {
+            if (c < 0) {
+                if (fault->empty())
+                    *fault = "a quoted field that is never closed";
+                fields->push_back(field);
+                return true;
+            }
+            if (c == '"' && peek(r) == '"') {
+                next(r);
+            } else if (c == '"') {
+                quoted = false;
+                after_quote = true;
+                continue;
+            }
+        } else if (c < 0 || c == '\n' || c == ',' || (c == '\r' && peek(r) == '\n')) {
+            if (c == '\r')
+                next(r);
+            if (fields->size() < fields_max)
+                fields->push_back(field);
+            else if (fault->empty())
+                *fault = "more than 64 fields";
+            field.clear();
+            after_quote = false;
+            if (c != ',')
+                return true;
+            continue;
+        } else if (c == '"' && field.empty() && !after_quote) {
+            quoted = true;
+            continue;
+        } else if (after_quote || c == '"') {
+            if (fault->empty())
+                *fault = "a quote inside a field that does not begin with one";
+        }
+        if (field.size() < field_max)
+            field += (char)c;
+        else if (fault->empty())
+            *fault = "a field of more than 4096 characters";
+    }
+}
+
+// ---- Writing CSV ----------------------------------------------------------
+
+static void put_field(textbuf *t, const char *s)
+{
+    if (!strpbrk(s, ",\"\r\n")) {
+        put(t, s);
+        return;
+    }
+    put_char(t, '"');
+    for (; *s; s++) {
+        if (*s == '"')
+            put_char(t, '"');
+        put_char(t, *s);
+    }
+    put_char(t, '"');
+}
+
+// ---- The columns ----------------------------------------------------------
+
+enum column_kind { col_id, col_base, col_salt, col_solvate, col_element, col_range, col_accuracy };
+
+struct column {
+    column_kind kind;
+    int which; // the element; the range: 0 salt_min, 1 salt_max, 2 solvate_min, 3 solvate_max
+};
+
+static bool read_header(const std::vector<std::string> &names, std::vector<column> *columns,
+                        std::string *fault)
+{
+    static const char *const fixed_names[] = {"id", "base", "salt", "solvate", "salt_min",
+                                              "salt_max", "solvate_min", "solvate_max", "accuracy"};
+    static const column fixed_columns[] = {{col_id, 0},    {col_base, 0},  {col_salt, 0},
+                                           {col_solvate, 0}, {col_range, 0}, {col_range, 1},
+                                           {col_range, 2}, {col_range, 3}, {col_accuracy, 0}};
+    bool seen_base = false;
+    columns->clear();
+    for (size_t i = 0; i < names.size(); i++) {
+        const std::string &name = names[i];
+        column c = {col_id, -1};
+        for (size_t k = 0; k < sizeof fixed_names / sizeof *fixed_names; k++)
+            if (name == fixed_names[k])
+                c = fixed_columns[k];
+        if (c.which < 0) {
+            int e = find_element(name.c_str(), (int)name.size(), false);
+            if (e < 0) {
+                *fault = "the header's column \"" + name + "\" is none of id, base, salt, solvate, "
+                         "an element's symbol, salt_min, salt_max, solvate_min, solvate_max, accuracy";
+                return false;
+            }
+            c = {col_element, e};
+        }
+        for (size_t j = 0; j < i; j++)
+            if (names[j] == name) {
+                *fault = "the header names the column \"" + name + "\" twice";
+                return false;
+            }
+        seen_base = seen_base || c.kind == col_base;
+        columns->push_back(c);
+    }
+    if (!seen_base) {
+        *fault = "the header has no column base";
+        return false;
+    }
+    return true;
+}
+
+// The sample of one row in o; false with the fault in *e.
+static bool read_sample(const std::vector<column> &columns, const std::vector<std::string> &row,
+                        fit_options *o, fit_error *e)
+{
+    fit_problem *p = &o->problem;
+    p->compared = 0;
+    static const char *const range_names[4] = {"salt_min", "salt_max", "solvate_min", "solvate_max"};
+    for (size_t i = 0; i < columns.size(); i++) {
+        const column &c = columns[i];
+        const char *cell = row[i].c_str();
+        switch (c.kind) {
+        case col_id:
+            break;
+        case col_base:
+        case col_salt:
+        case col_solvate:
+            if (!fit_set_part(p, c.kind - col_base, cell, e))
+                return false;
+            break;
+        case col_element:
+            if (*cell) {
+                std::string operand = std::string(elements[c.which].symbol) + "=" + cell;
+                if (!fit_set_found(p, operand.c_str(), e))
+                    return false;
+            }
+            break;
+        case col_range:
+            if (*cell) {
+                std::string range = c.which % 2 ? std::string("0:") + cell : std::string(cell) + ":0";
+                float lo, hi;
+                fit_problem scratch = *p;
+                if (!fit_set_range(&scratch, 0, range.c_str(), e)) {
+                    textbuf t;
+                    text_to_buffer(&t, e->message, sizeof e->message);
+                    put(&t, range_names[c.which]);
+                    put(&t, " ");
+                    put(&t, cell);
+                    put(&t, ": not a number");
+                    return false;
+                }
+                lo = scratch.lower[0];
+                hi = scratch.upper[0];
+                if (c.which % 2)
+                    p->upper[c.which / 2] = hi;
+                else
+                    p->lower[c.which / 2] = lo;
+            }
+            break;
+        case col_accuracy:
+            if (*cell && !fit_set_accuracy(p, cell, e))
+                return false;
+            break;
+        }
+    }
+    return true;
+}
+
+static void put_error(textbuf *t, const fit_error &e)
+{
+    textbuf cell;
+    char words[sizeof e.message + sizeof e.text + 64];
+    text_to_buffer(&cell, words, sizeof words);
+    put(&cell, e.message);
+    if (e.at >= 0) {
+        put(&cell, " (at character ");
+        put_uint(&cell, (uint64_t)e.at + 1);
+        put(&cell, " of ");
+        put(&cell, e.text);
+        put(&cell, ")");
+    }
+    put_field(t, words);
+}
+
+static void put_factors(textbuf *t, const fit_options *o, const fit_trial *tr)
+{
+    int factors = 2 + o->problem.added;
+    for (int f = 0; f < factors; f++) {
+        if (tr)
+            put_fixed(t, tr->factor[f], factor_decimals(&o->problem));
+        put_char(t, ',');
+    }
+}
+
+// The best by the options' sort, and the tally.
+struct best_of {
+    fit_sort sort;
+    bool any;
+    fit_trial best;
+};
+
+static void keep_best(void *context, const fit_trial *t)
+{
+    best_of *b = (best_of *)context;
+    bool better = !b->any;
+    if (!better && b->sort != fit_by_order) {
+        const fit_trial &k = b->best;
+        double a1 = b->sort == fit_by_max ? t->max_abs : t->rms, a2 = b->sort == fit_by_max ? k.max_abs : k.rms;
+        double b1 = b->sort == fit_by_max ? t->rms : t->max_abs, b2 = b->sort == fit_by_max ? k.rms : k.max_abs;
+        better = a1 < a2 || (a1 == a2 && b1 < b2);
+    }
+    if (better)
+        b->best = *t;
+    b->any = true;
+}
+
+static void put_head(textbuf *t, const fit_options *o)
+{
+    put(t, "id,tried,passed,");
+    for (int pass = 0; pass < 2; pass++) {
+        const char *prefix = pass == 0 ? "form_" : "best_";
+        put(t, prefix);
+        put(t, "salt,");
+        put(t, prefix);
+        put(t, "solvate,");
+        for (int a = 0; a < o->problem.added; a++) {
+            std::string name = std::string(prefix) + o->problem.part[3 + a].text;
+            put_field(t, name.c_str());
+            put_char(t, ',');
+        }
+    }
+    put(t, "best_max_abs_diff,anal,error\n");
+}
+
+int fit_batch(fit_source in, const fit_options *o, fit_sink out, fit_sink err)
+{
+    csv_reader r = {};
+    r.source = in;
+    std::vector<std::string> fields;
+    std::vector<column> columns;
+    std::string fault;
+    textbuf et;
+    text_to_sink(&et, err);
+    if (!read_record(&r, &fields, &fault) || !fault.empty()
+        || !read_header(fields, &columns, &fault)) {
+        put(&et, "quindrel-fit: --batch: ");
+        put(&et, fault.empty() ? "no header row" : fault.c_str());
+        put(&et, "\n");
+        flush(&et);
+        return 2;
+    }
+    textbuf t;
+    text_to_sink(&t, out);
+    put_head(&t, o);
+    int status = 0;
+    uint64_t number = 0;
+    while (read_record(&r, &fields, &fault)) {
+        number++;
+        std::string id = std::to_string(number);
+        for (size_t i = 0; i < columns.size() && i < fields.size(); i++)
+            if (columns[i].kind == col_id)
+                id = fields[i];
+        put_field(&t, id.c_str());
+        put_char(&t, ',');
+        fit_error e = {};
+        e.at = -1;
+        fit_options sample = *o;
+        uint64_t trials = 0;
+        bool fine = false;
+        if (!fault.empty()) {
+            copy_text(e.message, sizeof e.message, fault.c_str());
+        } else if (fields.size() != columns.size()) {
+            std::string words = std::to_string(fields.size()) + " fields where the header has " +
+                                std::to_string(columns.size());
+            copy_text(e.message, sizeof e.message, words.c_str());
+        } else {
+            fine = read_sample(columns, fields, &sample, &e) && fit_check(&sample.problem, &trials, &e);
+        }
+        if (!fine) {
+            put(&t, ",,");
+            put_factors(&t, o, nullptr);
+            put_factors(&t, o, nullptr);
+            put(&t, ",,");
+            put_error(&t, e);
+            put(&t, "\n");
+            status = 1;
+            continue;
+        }
+        best_of b = {sample.sort, false, {}};
+        fit_tally tally;
+        fit_search(&sample.problem, keep_best, &b, &tally);
+        put_uint(&t, tally.tried);
+        put_char(&t, ',');
+        put_uint(&t, tally.passed);
+        put_char(&t, ',');
+        put_factors(&t, &sample, tally.any ? &tally.first : nullptr);
+        put_factors(&t, &sample, b.any ? &b.best : nullptr);
+        if (b.any) {
+            put_fixed(&t, b.best.max_abs, sample.digits);
+            put_char(&t, ',');
+            char sentence[4096];
+            fit_anal(&sample, &b.best, sentence, sizeof sentence);
+            put_field(&t, sentence);
+        } else {
+            put_char(&t, ',');
+            status = 1;
+        }
+        put(&t, ",\n");
+    }
+    flush(&t);
+    return status;
+}

@@ -1,0 +1,205 @@
+// quindrel-fit: the options and operands (getopt_long), the files, the
+// locale and the exit status; the rest is the engine's (fit.h).
+
+#include "fit.h"
+
+#include <getopt.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <langinfo.h>
+#endif
+
+static const char usage_text[] =
+    "Usage: quindrel-fit [OPTIONS] BASE [SALT [SOLVATE]] ELEMENT=PERCENT...\n"
+    "       quindrel-fit [OPTIONS] --batch FILE|-\n"
+    "Every composition BASE + s SALT + v SOLVATE (+ the --add components) whose\n"
+    "calculated percentages lie within the accuracy of those found, ranked.\n"
+    "Formulas in the solver's notation (c12h23n6o3s1) or the conventional one\n"
+    "(C12H23N6O3S, HCl, (CH3)2SO); elements C H N O S F Cl Br I Li Na K Ca Si P Se.\n"
+    "\n"
+    "  -s, --salt LO:HI        range of the salt factor (HI alone: 0:HI; 0:0)\n"
+    "  -v, --solvate LO:HI     range of the solvate factor (0:0)\n"
+    "      --step STEP         step of every factor (0.1)\n"
+    "      --add FORMULA=LO:HI a further component and its range, up to 4 times\n"
+    "  -a, --accuracy A        largest difference that passes, strictly (0.4)\n"
+    "      --sort KEY          max (largest deviation, the default), rms, or order\n"
+    "                          (the form's: solvate outer, salt inner; streamed)\n"
+    "  -n, --top N             only the first N compositions\n"
+    "      --tsv, --csv, --json  machine formats instead of the table\n"
+    "      --digits N          decimals of weights, percentages, differences (2)\n"
+    "      --anal              the sentence of a paper for the top composition\n"
+    "      --batch FILE        samples from a CSV (- for standard input)\n"
+    "  -h, --help              this help\n"
+    "  -V, --version           the version\n"
+    "\n"
+    "Status: 0 a composition passes, 1 none does (or a batch row failed),\n"
+    "2 a usage or formula error.\n";
+
+static const char version_text[] =
+    "quindrel-fit (labtools) " PROJECT_VERSION "\n"
+    "Copyright (C) 2026 the labtools authors\n"
+    "License GPL-3.0-or-later <https://gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+static void write_file(void *context, const char *text, size_t len)
+{
+    fwrite(text, 1, len, (FILE *)context);
+}
+
+static size_t read_file(void *context, char *buf, size_t size)
+{
+    return fread(buf, 1, size, (FILE *)context);
+}
+
+static int usage_error(const char *message)
+{
+    fprintf(stderr, "quindrel-fit: %s\nTry 'quindrel-fit --help' for more information.\n", message);
+    return 2;
+}
+
+// A fault of an operand or option: its words, and for a formula its text
+// with a marker under the fault.
+static int refuse(const fit_error &e)
+{
+    fprintf(stderr, "quindrel-fit: %s\n", e.message);
+    if (e.at >= 0)
+        fprintf(stderr, "  %s\n  %*s^\n", e.text, e.at, "");
+    return 2;
+}
+
+static bool utf8_locale()
+{
+    const char *name = setlocale(LC_CTYPE, "");
+#ifdef _WIN32
+    if (!name)
+        return false;
+    for (const char *c = name; *c; c++)
+        if (strncmp(c, "65001", 5) == 0 || strncmp(c, "UTF-8", 5) == 0 || strncmp(c, "utf8", 4) == 0)
+            return true;
+    return false;
+#else
+    return name && strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+#endif
+}
+
+// Standard output written and closed: false (with a message) when it failed.
+static bool output_written()
+{
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        fprintf(stderr, "quindrel-fit: writing the output failed\n");
+        return false;
+    }
+    return true;
+}
+
+enum long_only { opt_step = 256, opt_add, opt_sort, opt_tsv, opt_csv, opt_json, opt_digits,
+                 opt_anal, opt_batch };
+
+int main(int argc, char **argv)
+{
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    static const option long_options[] = {
+        {"salt", required_argument, nullptr, 's'},   {"solvate", required_argument, nullptr, 'v'},
+        {"step", required_argument, nullptr, opt_step}, {"add", required_argument, nullptr, opt_add},
+        {"accuracy", required_argument, nullptr, 'a'}, {"sort", required_argument, nullptr, opt_sort},
+        {"top", required_argument, nullptr, 'n'},     {"tsv", no_argument, nullptr, opt_tsv},
+        {"csv", no_argument, nullptr, opt_csv},       {"json", no_argument, nullptr, opt_json},
+        {"digits", required_argument, nullptr, opt_digits}, {"anal", no_argument, nullptr, opt_anal},
+        {"batch", required_argument, nullptr, opt_batch}, {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},       {nullptr, 0, nullptr, 0},
+    };
+    static fit_options o;
+    fit_defaults(&o);
+    o.utf8 = utf8_locale();
+    const char *batch = nullptr;
+    int formats = 0;
+    fit_error e;
+    int c;
+    opterr = 0;
+    while ((c = getopt_long(argc, argv, ":s:v:a:n:hV", long_options, nullptr)) != -1) {
+        bool fine = true;
+        switch (c) {
+        case 's': fine = fit_set_range(&o.problem, 0, optarg, &e); break;
+        case 'v': fine = fit_set_range(&o.problem, 1, optarg, &e); break;
+        case opt_step: fine = fit_set_step(&o.problem, optarg, &e); break;
+        case opt_add: fine = fit_add_part(&o.problem, optarg, &e); break;
+        case 'a': fine = fit_set_accuracy(&o.problem, optarg, &e); break;
+        case opt_sort: fine = fit_set_sort(&o, optarg, &e); break;
+        case 'n': fine = fit_set_top(&o, optarg, &e); break;
+        case opt_tsv: o.format = fit_tsv; formats++; break;
+        case opt_csv: o.format = fit_csv; formats++; break;
+        case opt_json: o.format = fit_json; formats++; break;
+        case opt_digits: fine = fit_set_digits(&o, optarg, &e); break;
+        case opt_anal: o.anal = true; break;
+        case opt_batch: batch = optarg; break;
+        case 'h': fputs(usage_text, stdout); return output_written() ? 0 : 2;
+        case 'V': fputs(version_text, stdout); return output_written() ? 0 : 2;
+        case ':': {
+            char message[80];
+            snprintf(message, sizeof message, "%s needs a value", argv[optind - 1]);
+            return usage_error(message);
+        }
+        default: {
+            char message[80];
+            if (optopt)
+                snprintf(message, sizeof message, "unknown option -%c", optopt);
+            else
+                snprintf(message, sizeof message, "unknown option %.60s", argv[optind - 1]);
+            return usage_error(message);
+        }
+        }
+        if (!fine)
+            return refuse(e);
+    }
+    if (formats > 1)
+        return usage_error("one of --tsv, --csv and --json");
+    if (o.anal && formats)
+        return usage_error("--anal writes a sentence: not with --tsv, --csv or --json");
+    if (batch) {
+        if (optind < argc)
+            return usage_error("--batch takes no operands: the samples are in its file");
+        bool from_stdin = strcmp(batch, "-") == 0;
+        FILE *in = from_stdin ? stdin : fopen(batch, "rb");
+        if (!in) {
+            fprintf(stderr, "quindrel-fit: %s: %s\n", batch, strerror(errno));
+            return 2;
+        }
+        int status = fit_batch({read_file, in}, &o, {write_file, stdout}, {write_file, stderr});
+        bool read_fine = !ferror(in);
+        if (!from_stdin)
+            fclose(in);
+        if (!read_fine) {
+            fprintf(stderr, "quindrel-fit: %s: reading failed\n", batch);
+            status = 2;
+        }
+        return output_written() ? status : 2;
+    }
+    int formulas = 0;
+    for (int i = optind; i < argc; i++) {
+        bool fine;
+        if (strchr(argv[i], '='))
+            fine = fit_set_found(&o.problem, argv[i], &e);
+        else if (formulas == 3)
+            return usage_error("at most three formulas: BASE SALT SOLVATE (more with --add)");
+        else
+            fine = fit_set_part(&o.problem, formulas++, argv[i], &e);
+        if (!fine)
+            return refuse(e);
+    }
+    if (formulas == 0)
+        return usage_error("no BASE formula");
+    int status = fit_run(&o, {write_file, stdout}, {write_file, stderr});
+    return output_written() ? status : 2;
+}

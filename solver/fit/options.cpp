@@ -1,0 +1,294 @@
+// The problem and the options from their texts, and the refusals before
+// any work.
+
+#include "fit.h"
+#include "fit_text.h"
+
+#include "trial.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+static const char *const part_names[3] = {"base", "salt", "solvate"};
+
+void fit_defaults(fit_options *o)
+{
+    memset(o, 0, sizeof *o);
+    o->problem.step = factor_step;
+    o->problem.accuracy = 0.4f;
+    o->format = fit_table;
+    o->sort = fit_by_max;
+    o->digits = 2;
+}
+
+static bool fail(fit_error *e, const char *what, const char *given, const char *why)
+{
+    textbuf t;
+    text_to_buffer(&t, e->message, sizeof e->message);
+    put(&t, what);
+    if (given) {
+        put(&t, " ");
+        put(&t, given);
+    }
+    put(&t, ": ");
+    put(&t, why);
+    e->at = -1;
+    e->text[0] = '\0';
+    return false;
+}
+
+// The whole of text as a finite number (a leading '+' taken); false else.
+static bool read_number(const char *text, size_t len, double *v)
+{
+    const char *first = text, *last = text + len;
+    if (first < last && *first == '+')
+        first++;
+    if (first == last || *first == '+' || *first == ' ')
+        return false;
+    std::from_chars_result r = std::from_chars(first, last, *v);
+    return r.ec == std::errc() && r.ptr == last && std::isfinite(*v);
+}
+
+// A number stored as the form stores its fields: a float, to nearest.
+static bool read_float(const char *text, size_t len, float *f)
+{
+    double v;
+    if (!read_number(text, len, &v) || !(std::fabs(v) <= FLT_MAX))
+        return false;
+    *f = (float)v;
+    return true;
+}
+
+static bool read_formula_of(const char *name, const char *text, fit_formula *f, fit_error *e)
+{
+    if (fit_read_formula(text, f, e))
+        return true;
+    char words[sizeof e->message];
+    copy_text(words, sizeof words, e->message);
+    textbuf t;
+    text_to_buffer(&t, e->message, sizeof e->message);
+    put(&t, name);
+    put(&t, ": ");
+    put(&t, words);
+    return false;
+}
+
+bool fit_set_part(fit_problem *p, int part, const char *text, fit_error *e)
+{
+    return read_formula_of(part_names[part], text, &p->part[part], e);
+}
+
+static bool read_range(const char *text, float *lo, float *hi)
+{
+    const char *colon = strchr(text, ':');
+    if (!colon) {
+        *lo = 0;
+        return read_float(text, strlen(text), hi);
+    }
+    return read_float(text, (size_t)(colon - text), lo)
+        && read_float(colon + 1, strlen(colon + 1), hi);
+}
+
+bool fit_set_range(fit_problem *p, int factor, const char *range, fit_error *e)
+{
+    static const char *const options[2] = {"--salt", "--solvate"};
+    if (!read_range(range, &p->lower[factor], &p->upper[factor]))
+        return fail(e, options[factor], range, "not LO:HI or HI (numbers)");
+    return true;
+}
+
+bool fit_add_part(fit_problem *p, const char *formula_range, fit_error *e)
+{
+    if (p->added == fit_added_max)
+        return fail(e, "--add", formula_range, "at most 4 added components");
+    const char *equals = strrchr(formula_range, '=');
+    if (!equals)
+        return fail(e, "--add", formula_range, "not FORMULA=LO:HI");
+    char formula[fit_text_max + 1];
+    size_t len = (size_t)(equals - formula_range);
+    if (len > (size_t)fit_text_max)
+        return fail(e, "--add", nullptr, "a formula of more than 255 characters");
+    memcpy(formula, formula_range, len);
+    formula[len] = '\0';
+    int part = 3 + p->added;
+    if (!read_formula_of("--add", formula, &p->part[part], e))
+        return false;
+    if (!read_range(equals + 1, &p->lower[part - 1], &p->upper[part - 1]))
+        return fail(e, "--add", formula_range, "not FORMULA=LO:HI (numbers)");
+    p->added++;
+    return true;
+}
+
+bool fit_set_found(fit_problem *p, const char *element_percent, fit_error *e)
+{
+    const char *equals = strchr(element_percent, '=');
+    int k = equals ? find_element(element_percent, (int)(equals - element_percent), true) : -1;
+    if (k < 0)
+        return fail(e, "found value", element_percent,
+                    "not ELEMENT=PERCENT with one of C H N O S F Cl Br I Li Na K Ca Si P Se");
+    float v;
+    if (!read_float(equals + 1, strlen(equals + 1), &v))
+        return fail(e, "found value", element_percent, "the percentage is not a number");
+    for (int i = 0; i < p->compared; i++)
+        if (p->element[i] == k)
+            return fail(e, "found value", element_percent, "that element is given twice");
+    p->element[p->compared] = k;
+    p->found[p->compared] = v;
+    p->compared++;
+    return true;
+}
+
+bool fit_set_step(fit_problem *p, const char *text, fit_error *e)
+{
+    double v;
+    if (!read_number(text, strlen(text), &v))
+        return fail(e, "--step", text, "not a number");
+    if (!(v > 0))
+        return fail(e, "--step", text, "the step must be greater than 0");
+    p->step = v;
+    return true;
+}
+
+bool fit_set_accuracy(fit_problem *p, const char *text, fit_error *e)
+{
+    float v;
+    if (!read_float(text, strlen(text), &v))
+        return fail(e, "--accuracy", text, "not a number");
+    if (v < 0)
+        return fail(e, "--accuracy", text, "the accuracy must not be negative");
+    p->accuracy = v;
+    return true;
+}
+
+static bool read_whole(const char *text, uint64_t *v)
+{
+    size_t len = strlen(text);
+    std::from_chars_result r = std::from_chars(text, text + len, *v);
+    return len && r.ec == std::errc() && r.ptr == text + len;
+}
+
+bool fit_set_top(fit_options *o, const char *text, fit_error *e)
+{
+    uint64_t v;
+    if (!read_whole(text, &v) || v == 0)
+        return fail(e, "--top", text, "not a whole number above 0");
+    o->top = v;
+    return true;
+}
+
+bool fit_set_digits(fit_options *o, const char *text, fit_error *e)
+{
+    uint64_t v;
+    if (!read_whole(text, &v) || v > 17)
+        return fail(e, "--digits", text, "not a whole number from 0 to 17");
+    o->digits = (int)v;
+    return true;
+}
+
+bool fit_set_sort(fit_options *o, const char *text, fit_error *e)
+{
+    static const char *const keys[] = {"max", "rms", "order"};
+    for (int k = 0; k < 3; k++)
+        if (strcmp(text, keys[k]) == 0) {
+            o->sort = (fit_sort)k;
+            return true;
+        }
+    return fail(e, "--sort", text, "not max, rms or order");
+}
+
+// ---- The refusals ---------------------------------------------------------
+
+static int factors_of(const fit_problem *p) { return 2 + p->added; }
+
+// The factor's name in messages: --salt, --solvate, --add FORMULA.
+static void put_factor_name(textbuf *t, const fit_problem *p, int factor)
+{
+    if (factor < 2) {
+        put(t, factor == 0 ? "--salt " : "--solvate ");
+        return;
+    }
+    put(t, "--add ");
+    put(t, p->part[factor + 1].text);
+    put(t, "=");
+}
+
+static bool refuse_factor(fit_error *e, const fit_problem *p, int factor, const char *why)
+{
+    textbuf t;
+    text_to_buffer(&t, e->message, sizeof e->message);
+    put_factor_name(&t, p, factor);
+    put_shortest(&t, p->lower[factor]);
+    put(&t, ":");
+    put_shortest(&t, p->upper[factor]);
+    put(&t, ": ");
+    put(&t, why);
+    e->at = -1;
+    e->text[0] = '\0';
+    return false;
+}
+
+// The values the factor takes, as the search steps it; 0 when a step
+// leaves it unchanged before its limit (from 2^21 on for 0.1). Stops
+// counting past the largest grid.
+static uint64_t factor_values(const fit_problem *p, int factor)
+{
+    const ext limit = (ext)p->upper[factor] + p->step * 0.5;
+    float f = p->lower[factor];
+    uint64_t n = 0;
+    while (limit > f) {
+        n++;
+        if (n > fit_trials_max)
+            return n;
+        if (!step_factor(&f, p->step))
+            return limit > f ? 0 : n;
+    }
+    return n;
+}
+
+bool fit_check(const fit_problem *p, uint64_t *trials, fit_error *e)
+{
+    *trials = 0;
+    if (p->compared == 0)
+        return fail(e, "no found value", nullptr, "give at least one ELEMENT=PERCENT, such as C=38.31");
+    float total = 0;
+    for (int k = 0; k < 3 + p->added; k++)
+        total = (float)((ext)total + p->part[k].weight);
+    if (!(total > 0))
+        return fail(e, "the formulas", nullptr, "they weigh nothing together");
+    if (!std::isfinite(p->step) || !(p->step > 0))
+        return fail(e, "--step", nullptr, "the step must be greater than 0");
+    for (int f = 0; f < factors_of(p); f++)
+        if (p->lower[f] > p->upper[f])
+            return refuse_factor(e, p, f, "LO is greater than HI");
+    uint64_t n = 1;
+    for (int f = 0; f < factors_of(p); f++) {
+        // A rough count first: the grid may be far too large to step through.
+        double rough = ((double)p->upper[f] - p->lower[f]) / p->step;
+        uint64_t values = fit_trials_max + 1;
+        if (rough <= 4.0 * fit_trials_max) {
+            values = factor_values(p, f);
+        } else {
+            float top = std::fmax(std::fabs(p->lower[f]), std::fabs(p->upper[f]));
+            if (!step_factor(&top, p->step))
+                values = 0;
+        }
+        if (values == 0)
+            return refuse_factor(e, p, f, "a 32-bit factor of this size does not change by the step "
+                                          "(2097152 and more for 0.1)");
+        if (values > fit_trials_max || n * values > fit_trials_max) {
+            textbuf t;
+            text_to_buffer(&t, e->message, sizeof e->message);
+            put(&t, "more than ");
+            put_uint(&t, fit_trials_max);
+            put(&t, " trials: narrow the ranges or take a larger --step");
+            e->at = -1;
+            e->text[0] = '\0';
+            return false;
+        }
+        n *= values;
+    }
+    *trials = n;
+    return true;
+}
