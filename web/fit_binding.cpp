@@ -4,6 +4,7 @@
 // the whole grid draws the landscape (every trial's largest deviation), and
 // the engine's own writer gives the table's rows and the sentence.
 #include "fit.h"
+#include "fit_text.h"
 #include "json_text.h"
 
 #include <emscripten/emscripten.h>
@@ -190,14 +191,8 @@ static void json_fixed(json_text *j, double v, int decimals)
     json_string(j, text);
 }
 
-// The factors' decimals: one, more when the step needs them.
-static int factor_digits()
-{
-    int d = 1;
-    for (double s = options.problem.step * 10; d < 6 && fabs(s - nearbyint(s)) > 1e-9; s *= 10)
-        d++;
-    return d;
-}
+// The factors' decimals, as the engine writes them.
+static int factor_digits() { return factor_decimals(&options.problem); }
 
 // Ticks at about every sixth of an axis, their texts the engine's.
 static void json_ticks(json_text *j, const char *name, int axis, int cells)

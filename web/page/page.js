@@ -296,12 +296,14 @@
           image.data[o] = r; image.data[o + 1] = gr; image.data[o + 2] = b;
         }
         image.data[o + 3] = 255;
-        // The edge of the passing region, a pixel wide, in white on black.
-        if (pass[c] && (px === 0 || py === 0 || px === pw - 1 || py === ph - 1 ||
-            !pass[cellOf(px - 1, py)] || !pass[cellOf(px + 1, py)] ||
-            !pass[cellOf(px, py - 1)] || !pass[cellOf(px, py + 1)])) {
-          const odd = (px + py) & 1;
-          image.data[o] = image.data[o + 1] = image.data[o + 2] = odd ? 0 : 255;
+        // The edge of the passing region, two pixels wide: white outside,
+        // black inside, seen on every colour of the scale.
+        if (pass[c]) {
+          const out = (x, y) => x < 0 || y < 0 || x >= pw || y >= ph || !pass[cellOf(x, y)];
+          if (out(px - 1, py) || out(px + 1, py) || out(px, py - 1) || out(px, py + 1))
+            image.data[o] = image.data[o + 1] = image.data[o + 2] = 0;
+          else if (out(px - 2, py) || out(px + 2, py) || out(px, py - 2) || out(px, py + 2))
+            image.data[o] = image.data[o + 1] = image.data[o + 2] = 255;
         }
       }
     }
