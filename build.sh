@@ -11,7 +11,7 @@
 #   ./build.sh bench           build and run the benchmarks
 #   ./build.sh package         the Debian package, checked with lintian
 #   ./build.sh test-windows    cross-build for Windows, run the tests under wine64
-#   ./build.sh package-windows build-windows/labtools-windows.zip: both .exe files,
+#   ./build.sh package-windows build-windows/labtools-windows.zip: the .exe files,
 #                              their manual pages as text, a short README
 #   ./build.sh web             the page in the browser: build-web/labtools-web/
 #   ./build.sh test-web        its tests: the modules under node, the page in Chromium
@@ -230,16 +230,16 @@ test-windows)
     # under wine64 in tmux.
     cmake -S . -B build-windows/e2e -DWERROR="${WERROR:-OFF}" -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF \
           -DDRIVE_PROGRAMS="$PWD/build-windows/drive.cmake" >/dev/null
-    cmake --build build-windows/e2e -j "$jobs" --target form_start_tests form_terminal_tests calculator_session_tests calculator_terminal_tests
+    cmake --build build-windows/e2e -j "$jobs" --target form_start_tests form_terminal_tests calculator_session_tests calculator_terminal_tests calculator_weigh_tests
     ctest --test-dir build-windows/e2e -L programs --output-on-failure --no-tests=error -j "$jobs"
     ;;
 package-windows)
     deps "${build_packages[@]}" "${windows_packages[@]}"
-    windows_build zylomet quindrel
+    windows_build zylomet zylomet-weigh quindrel
     stage=build-windows/package/labtools-windows
     rm -rf build-windows/package build-windows/labtools-windows.zip
     mkdir -p "$stage"
-    for p in zylomet quindrel; do
+    for p in zylomet zylomet-weigh quindrel; do
         x86_64-w64-mingw32-strip -o "$stage/$p.exe" "build-windows/$p.exe"
         man_text "man/$p.1" "$stage/$p.txt"
     done
@@ -251,6 +251,9 @@ package-windows)
     printf 'H2O\nq' | WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all \
         /usr/lib/wine/wine64 "$check/labtools-windows/zylomet.exe" \
         | grep -q 'The molecular weight of H2O is    18.015 grams/mole.'
+    printf 'H2O\r\nFe\r\n' | WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all \
+        /usr/lib/wine/wine64 "$check/labtools-windows/zylomet-weigh.exe" --tsv \
+        | grep -qx 'Fe	55.847	'
     rm -rf "$check"
     echo "build-windows/labtools-windows.zip"
     ;;

@@ -16,10 +16,10 @@ struct weighing {
 
 // One element of a formula, in the order the elements first appear.
 struct element_count {
-    char symbol[3];  // one or two letters and the zero character
-    float weight;    // its atomic weight in the table
-    double count;    // atoms at depth 0, a whole number
-    double percent;  // its share of the formula's weight
+    char symbol[3]; // one or two letters and the zero character
+    float weight;   // its atomic weight in the table
+    double count;   // atoms at depth 0, a whole number
+    double percent; // its share of the formula's weight
 };
 
 // Every element a formula of 69 characters can name (at most 41 differ).

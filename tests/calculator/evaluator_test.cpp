@@ -1,26 +1,16 @@
 // The formula evaluator on strings: weights as exact 32-bit floats, the
 // symbol rules of every capital letter, subscripts, groups and the texts.
 #include "evaluator.h"
+#include "formula_cases.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
-
-// Weights as the element table holds them: the float nearest each decimal.
-constexpr float H = 1.008f, C = 12.011f, N = 14.007f, O = 15.999f, S = 32.06f;
-constexpr float K = 39.098f, Fe = 55.847f, Co = 58.933f, Cl = 35.453f;
-constexpr float U = 238.029f, Yb = 173.04f, Al = 26.982f, Nd = 144.24f;
-
-// Groups as the scan sums them, starting from 0.0.
-constexpr float co2 = C + O + O;
-constexpr float h2o = H + H + O;
-constexpr float so4 = S + O + O * 3;
-constexpr float cn = C + N;
-constexpr float ch3 = C + H + H * 2;
 
 std::string text_of(const char *formula)
 {
@@ -28,55 +18,6 @@ std::string text_of(const char *formula)
     int n = result_text(out, sizeof out, formula, weigh(formula));
     return std::string(out, n);
 }
-
-std::string weight_line(const char *formula, const char *printed)
-{
-    return std::string("\n    The molecular weight of ") + formula + " is " + printed + " grams/mole.\n";
-}
-
-const std::string improper = "\n\n    Improper formula.\n";
-const std::string unmatched = "\n    Unmatched parentheses.\n";
-
-struct weight_case {
-    const char *formula;
-    float expected; // spelled in the scan's order of float steps
-};
-
-// Every sum and product of the scan is a float; so is every step here.
-const weight_case weight_cases[] = {
-    {"H2O", H + H + O},
-    {"C6H12O6", C + C * 5 + H + H * 11 + O + O * 5},
-    {"H2(CO2)3", H + H + co2 + co2 * 2},
-    {"Fe", Fe},
-    {"Co", Co},
-    {"CO", C + O},
-    {"(CO2)(H2O)", co2 + h2o},
-    {"Fe2(SO4)3(H2O)9", Fe + Fe + so4 + so4 * 2 + h2o + h2o * 8},
-    {"K4(Fe(CN)6)", K + K * 3 + (Fe + cn + cn * 5)},
-    {"(((((CH3)2)2)2)2)2", 32 * ch3},
-    {"C99", C + C * 98},
-    {"H222", H + H * 21 + H * 21},
-    {"H10", H + H * 9},
-    {"C20", C + C * 19},
-    {"C90", C + C * 89},
-    {"H2", H + H},
-    {"H3", H + H * 2},
-    {"H9", H + H * 8},
-    {"(2H)", H},
-    {"2H", H},        // a subscript first in the line adds nothing
-    {"12H", H},
-    {"(H)2", H + H},
-    {"()", 0.0f},
-    {"()3", 0.0f},
-    {"(((((H)))))", H}, // five depths are fine
-    {"AlCl3", Al + Cl + Cl * 2},
-    {"Nd", Nd},
-    {"Yb2O3", Yb + Yb + O + O * 2},
-    {"YB", 88.906f + 10.81f},
-    {"UO2", U + O + O},
-    {"U35", U + U * 34},
-    {"CoCl2", Co + Cl + Cl},
-};
 
 TEST(Evaluator, WeightsFollowSinglePrecisionStepByStep)
 {
@@ -97,46 +38,15 @@ TEST(Evaluator, WeightsMatchIndependentBitPatterns)
     EXPECT_EQ(weigh("CO").m_weight, 0x1.c028f4p+4f);
 }
 
-struct text_case {
-    const char *formula;
-    std::string text;
-};
-
 TEST(Evaluator, ResultTexts)
 {
-    const text_case cases[] = {
-        {"H2O", weight_line("H2O", "   18.015")},
-        {"C6H12O6", weight_line("C6H12O6", "  180.156")},
-        {"H2(CO2)3", weight_line("H2(CO2)3", "  134.043")},
-        {"Fe", weight_line("Fe", "   55.847")},
-        {"(2H)", weight_line("(2H)", "    1.008")},
-        // Single precision shows in the third decimal: 35 U are 8331.015.
-        {"U35", weight_line("U35", " 8331.016")},
-        {"Yb99", weight_line("Yb99", "17130.959")},
-        {"Nd34", weight_line("Nd34", " 4904.161")},
-        // Wider than nine characters: the field grows.
-        {"(((Lr99)99)99)99", weight_line("(((Lr99)99)99)99", "24975493120.000")},
-        {"(H2O", unmatched + weight_line("(H2O", "    0.000")},
-        {"H2(O", unmatched + weight_line("H2(O", "    2.016")},
-        {"(Ch)", unmatched + improper},
-        {"((((((H))))))", unmatched + improper},
-        {"", improper},
-        {")", improper},
-        {"H)", improper},
-        {"(H))", improper},
-    };
-    for (const text_case &c : cases)
+    for (const text_case &c : text_cases)
         EXPECT_EQ(text_of(c.formula), c.text) << "formula: " << c.formula;
 }
 
 TEST(Evaluator, ImproperFormulas)
 {
-    const char *cases[] = {
-        "", "h2o", "H2 O", "Ch", "Ub", "J", "Q", "X", "A", "Zq", "H1", "H0", "C05", "C100",
-        "1H", "0", "H+", "H-", "H.", "H*2", "H/", "H:", "H@", "H[", "H~", "H2O ", " H2O",
-        "H\t", "H\r", "H\x80", "H\xff", "\xc3\xa9", "Na\x01", ")(", "Jb", "Qa",
-    };
-    for (const char *formula : cases) {
+    for (const char *formula : improper_formulas) {
         weighing w = weigh(formula);
         EXPECT_EQ(w.err, 1) << "formula: " << formula;
         EXPECT_EQ(w.parenslevel, 0) << "formula: " << formula;
@@ -244,6 +154,105 @@ TEST(Evaluator, LongestFormulaFits)
     int n = result_text(out, sizeof out, formula, w);
     EXPECT_LT(n, 256);
     EXPECT_NE(std::string(out).find(formula), std::string::npos);
+}
+
+// The atoms of a formula, counted by the same scan as its weight.
+struct composition_case {
+    const char *formula;
+    const char *atoms; // symbol and count, in the order they first appear
+};
+
+const composition_case composition_cases[] = {
+    {"H2O", "H2 O1"},
+    {"C6H12O6", "C6 H12 O6"},
+    {"Fe2(SO4)3(H2O)9", "Fe2 S3 O21 H18"},
+    {"K4(Fe(CN)6)", "K4 Fe1 C6 N6"},
+    {"(((((CH3)2)2)2)2)2", "C32 H96"},
+    {"H222", "H43"},
+    {"CH3CH3", "C2 H6"},
+    {"(2H)", "H1"},
+    {"2H", "H1"},
+    {"()3", ""},
+    {"CoCl2YbU", "Co1 Cl2 Yb1 U1"},
+    {"(H2O", "H0 O0"}, // the group never reaches depth 0
+    {"H2(O", "H2 O0"},
+};
+
+std::string atoms_of(const composition &c)
+{
+    std::string atoms;
+    for (int k = 0; k < c.elements; k++) {
+        char count[64];
+        snprintf(count, sizeof count, "%.0f", c.element[k].count);
+        atoms += (k > 0 ? " " : "") + std::string(c.element[k].symbol) + count;
+    }
+    return atoms;
+}
+
+TEST(Evaluator, CompositionCountsTheAtomsOfEachElementInOrder)
+{
+    for (const composition_case &t : composition_cases) {
+        composition c;
+        weigh_composed(t.formula, &c);
+        EXPECT_EQ(atoms_of(c), t.atoms) << t.formula;
+    }
+}
+
+// Counting the atoms changes nothing of the weighing.
+TEST(Evaluator, ComposedWeighingIsTheSameWeighing)
+{
+    std::vector<const char *> formulas;
+    for (const weight_case &c : weight_cases)
+        formulas.push_back(c.formula);
+    for (const text_case &c : text_cases)
+        formulas.push_back(c.formula);
+    for (const char *formula : improper_formulas)
+        formulas.push_back(formula);
+    for (const char *formula : formulas) {
+        composition c;
+        weighing plain = weigh(formula), composed = weigh_composed(formula, &c);
+        EXPECT_EQ(plain.m_weight, composed.m_weight) << formula;
+        EXPECT_EQ(plain.err, composed.err) << formula;
+        EXPECT_EQ(plain.parenslevel, composed.parenslevel) << formula;
+    }
+}
+
+TEST(Evaluator, MassSharesOfTheElements)
+{
+    composition c;
+    weighing w = weigh_composed("H2O", &c);
+    ASSERT_EQ(c.elements, 2);
+    EXPECT_EQ(c.element[0].percent, 100.0 * (2.0 * (double)H) / (double)w.m_weight);
+    EXPECT_EQ(c.element[1].percent, 100.0 * (double)O / (double)w.m_weight);
+    weigh_composed("(H", &c); // nothing at depth 0: no share, and no division by 0
+    EXPECT_EQ(c.element[0].percent, 0.0);
+}
+
+// A line of any length and bytes: a formula only when the evaluator can hold it.
+TEST(Evaluator, LinesTooLongOrWithAZeroByteAreImproper)
+{
+    std::string longest(69, 'H'), too_long(70, 'H');
+    EXPECT_EQ(weigh_line(longest.data(), longest.size(), nullptr).err, 0);
+    EXPECT_EQ(weigh_line(too_long.data(), too_long.size(), nullptr).err, 1);
+    EXPECT_EQ(weigh_line("H2\0O", 4, nullptr).err, 1);
+    EXPECT_EQ(weigh_line("H2O", 2, nullptr).m_weight, H + H); // its length, not its zero byte
+    composition c;
+    EXPECT_EQ(weigh_line(too_long.data(), too_long.size(), &c).err, 1);
+    EXPECT_EQ(c.elements, 0);
+}
+
+TEST(Evaluator, DiagnosisAndWeightTexts)
+{
+    EXPECT_STREQ(diagnosis_text(weigh("H2O")), "");
+    EXPECT_STREQ(diagnosis_text(weigh("Ch")), "Improper formula.");
+    EXPECT_STREQ(diagnosis_text(weigh("(H2O")), "Unmatched parentheses.");
+    EXPECT_STREQ(diagnosis_text(weigh("(Ch)")), "Unmatched parentheses. Improper formula.");
+    char text[48];
+    EXPECT_EQ(weight_text(text, sizeof text, weigh("U35")), 8);
+    EXPECT_STREQ(text, "8331.016");
+    std::string huge = "H" + std::string(68, '9'); // past the float range
+    weight_text(text, sizeof text, weigh(huge.c_str()));
+    EXPECT_STREQ(text, "inf");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes as a formula, kept as f keeps a line (at most
 // 69 bytes, ended by a zero byte) in a buffer of exactly that size, so that a
-// read past the end is caught.
+// read past the end is caught; and the same bytes as a whole line, its atoms
+// counted.
 #include "evaluator.h"
 
 #include <stdint.h>
@@ -26,5 +27,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         abort();
 
     free(formula);
+
+    // The whole input as one line, its atoms counted: the same weighing
+    // when it is the formula above, and at most one entry per element.
+    composition c;
+    weighing line = weigh_line((const char *)data, size, &c);
+    int same_formula = size <= formula_size - 1 && memchr(data, 0, size) == nullptr;
+    if (same_formula
+        && (line.err != w.err || line.parenslevel != w.parenslevel || line.m_weight != w.m_weight))
+        abort();
+    if (c.elements < 0 || c.elements > 41)
+        abort();
+    for (int k = 0; k < c.elements; k++)
+        if (!(c.element[k].count >= 0.0) || strlen(c.element[k].symbol) < 1)
+            abort();
     return 0;
 }

@@ -34,12 +34,14 @@
 // which is what wine hands on.
 constexpr int ctrl_c_status = ON_WINDOWS ? 0x3A : 128 + SIGINT;
 
-// The words that start the program at path, launcher first; nullptr-ended,
-// for execvp.
-inline std::vector<const char *> program_argv(const char *path)
+// The words that start the program at path with the arguments args,
+// launcher first; nullptr-ended, for execvp.
+inline std::vector<const char *> program_argv(const char *path, const std::vector<std::string> &args = {})
 {
     std::vector<const char *> argv = {PROGRAM_LAUNCHER};
     argv.push_back(path);
+    for (const std::string &arg : args)
+        argv.push_back(arg.c_str());
     argv.push_back(nullptr);
     return argv;
 }
@@ -148,9 +150,10 @@ inline std::string file_text(int fd)
 // its parent outside it: so a stop signal stops it even when the tests run
 // in a process group that a shell has left behind (the kernel drops stop
 // signals to such an orphaned group).
-inline pid_t start_program(const char *path, int in, int out, int err, bool ignore_sigpipe = false)
+inline pid_t start_program(const char *path, int in, int out, int err, bool ignore_sigpipe = false,
+                           const std::vector<std::string> &args = {})
 {
-    std::vector<const char *> argv = program_argv(path);
+    std::vector<const char *> argv = program_argv(path, args);
     pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
@@ -201,13 +204,14 @@ inline int wait_child(pid_t pid, int limit_ms)
 // Runs the program at path with its standard input and output in memory
 // files. out_fd: where its standard output goes instead; -1: a memory file.
 inline program_run run_program(const char *path, const std::string &input, int out_fd = -1,
-                               int limit_ms = 20000, bool ignore_sigpipe = false)
+                               int limit_ms = 20000, bool ignore_sigpipe = false,
+                               const std::vector<std::string> &args = {})
 {
     program_run run;
     int in = memory_file(input);
     int out = out_fd >= 0 ? out_fd : memory_file("");
     int err = memory_file("");
-    pid_t pid = start_program(path, in, out, err, ignore_sigpipe);
+    pid_t pid = start_program(path, in, out, err, ignore_sigpipe, args);
     if (out_fd >= 0)
         close(out_fd);
     run.status = pid < 0 ? -1 : wait_child(pid, limit_ms);
@@ -219,4 +223,11 @@ inline program_run run_program(const char *path, const std::string &input, int o
         close(out);
     close(err);
     return run;
+}
+
+// The same with the arguments args.
+inline program_run run_program(const char *path, const std::vector<std::string> &args,
+                               const std::string &input)
+{
+    return run_program(path, input, -1, 20000, false, args);
 }
