@@ -47,7 +47,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char *web_weigh(const char *line)
         json_key(&j, "count");
         json_string(&j, t);
         json_raw(&j, ",");
-        snprintf(t, sizeof t, "%.3f", x.percent);
+        snprintf(t, sizeof t, "%.2f", x.percent);
         json_key(&j, "percent");
         json_string(&j, t);
         json_raw(&j, "}");

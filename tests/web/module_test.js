@@ -27,39 +27,51 @@ function rng(seed) {
   };
 }
 
-const salts = ['', 'HCl', 'h1cl1', 'H2SO4', 'HBr', 'CH4O3S', 'C4H4O4', 'H3PO4', 'C2HF3O2'];
-const solvates = ['', 'H2O', 'h2o1', 'C2H6O', 'CH4O', '(CH3)2SO', 'C3H8O', 'CH2Cl2'];
+// Components by their atoms of C, H, N, O, S, F, Cl, Br, written in either
+// notation; the solver's weights of those elements.
 const symbols = ['C', 'H', 'N', 'O', 'S', 'F', 'Cl', 'Br'];
+const weights = [12.01115, 1.00797, 14.0067, 15.9994, 32.064, 18.998403, 35.453, 79.904];
+const salts = [[], [0, 1, 0, 0, 0, 0, 1], [0, 2, 0, 4, 1], [0, 1, 0, 0, 0, 0, 0, 1], [1, 4, 0, 3, 1],
+  [4, 4, 0, 4], [2, 1, 0, 2, 0, 3]];
+const solvates = [[], [0, 2, 0, 1], [2, 6, 0, 1], [1, 4, 0, 1], [3, 8, 0, 1], [1, 2, 0, 0, 0, 0, 2]];
 
-function randomBase(r) {
-  const counts = [1 + r.below(40), 1 + r.below(50), r.below(4) ? 1 + r.below(7) : 0,
-    r.below(3) ? 1 + r.below(8) : 0, r.below(5) ? 0 : 1 + r.below(2), r.below(6) ? 0 : 1 + r.below(3),
-    r.below(8) ? 0 : 1, 0];
+function written(r, atoms) {
   const form = r.below(2) === 0;
   let text = '';
-  counts.forEach((n, e) => {
-    if (n === 0) return;
-    text += form ? symbols[e].toLowerCase() + n : symbols[e] + (n === 1 ? '' : n);
+  atoms.forEach((n, e) => {
+    if (n) text += form ? symbols[e].toLowerCase() + n : symbols[e] + (n === 1 ? '' : n);
   });
   return text;
 }
 
 const tenths = (n) => (n / 10).toFixed(1);
-const hundredths = (n) => (n / 100).toFixed(2);
 
-// A problem as page fields and as the command's operands.
+// A problem as page fields and as the command's operands: the found values
+// those of a composition inside the limits, rounded to hundredths, some
+// moved off by a few tenths, so that some fits pass and some do not.
 function randomProblem(r) {
-  const base = randomBase(r), salt = salts[r.below(salts.length)], solvate = solvates[r.below(solvates.length)];
+  const base = [1 + r.below(40), 1 + r.below(50), r.below(4) ? 1 + r.below(7) : 0,
+    r.below(3) ? 1 + r.below(8) : 0, r.below(5) ? 0 : 1 + r.below(2), r.below(6) ? 0 : 1 + r.below(3)];
+  const salt = salts[r.below(salts.length)], solvate = solvates[r.below(solvates.length)];
   const saltLo = r.below(4) === 0 ? r.below(10) : 0;
   const solvateLo = r.below(4) === 0 ? r.below(5) : 0;
-  const saltRange = tenths(saltLo) + ':' + tenths(saltLo + r.below(r.below(3) ? 40 : 300));
-  const solvateRange = tenths(solvateLo) + ':' + tenths(solvateLo + r.below(30));
+  const saltHi = saltLo + r.below(r.below(3) ? 40 : 300), solvateHi = solvateLo + r.below(30);
+  const saltRange = tenths(saltLo) + ':' + tenths(saltHi);
+  const solvateRange = tenths(solvateLo) + ':' + tenths(solvateHi);
   const accuracy = tenths(1 + r.below(5));
-  const found = [['C', hundredths(2000 + r.below(5000))], ['H', hundredths(300 + r.below(700))]];
-  if (r.below(4)) found.push(['N', hundredths(500 + r.below(2000))]);
-  if (r.below(5) === 0) found.push(['S', hundredths(100 + r.below(1000))]);
+  const sf = (saltLo + r.below(saltHi - saltLo + 1)) / 10, vf = (solvateLo + r.below(solvateHi - solvateLo + 1)) / 10;
+  const total = symbols.map((_, e) => (base[e] || 0) + sf * (salt[e] || 0) + vf * (solvate[e] || 0));
+  const weight = total.reduce((w, n, e) => w + n * weights[e], 0);
+  const found = [];
+  for (const e of [0, 1, 2, 4]) {
+    if (e === 2 && r.below(4) === 0) continue;
+    if (e === 4 && (total[4] === 0 || r.below(3))) continue;
+    const off = r.below(4) === 0 ? (r.below(9) - 4) / 10 : 0;
+    found.push([symbols[e], (100 * total[e] * weights[e] / weight + off).toFixed(2)]);
+  }
   if (r.below(6) === 0) found.reverse();
-  const fields = [['base', base], ['salt', salt], ['solvate', solvate], ['salt-range', saltRange],
+  const texts = [written(r, base), written(r, salt), written(r, solvate)];
+  const fields = [['base', texts[0]], ['salt', texts[1]], ['solvate', texts[2]], ['salt-range', saltRange],
     ['solvate-range', solvateRange], ['accuracy', accuracy]];
   const args = ['-s', saltRange, '-v', solvateRange, '-a', accuracy];
   if (r.below(8) === 0) {
@@ -67,7 +79,7 @@ function randomProblem(r) {
     args.push('--add', 'CH3OH=0:1');
   }
   for (const [e, v] of found) fields.push(['found-' + e, e + '=' + v]);
-  args.push('--tsv', '--', base, salt, solvate, ...found.map(([e, v]) => e + '=' + v));
+  args.push('--tsv', '--', ...texts, ...found.map(([e, v]) => e + '=' + v));
   return { fields, args };
 }
 
@@ -111,7 +123,7 @@ test('the module gives the rows of the native quindrel-fit on random problems', 
     compared++;
     if (land.passing) passing++;
   }
-  assert.ok(compared >= 100 && passing >= 10, compared + ' compared, ' + passing + ' with a passing row');
+  assert.ok(compared >= 100 && passing >= 30, compared + ' compared, ' + passing + ' with a passing row');
 });
 
 test('the sentence and the form order agree with the command', async () => {
@@ -145,7 +157,7 @@ test('a formula fault names its field, its text and its place', async () => {
 
 function formulas() {
   const seen = new Set();
-  for (const file of process.env.FORMULAS.split(';')) {
+  for (const file of process.env.FORMULAS.split(':').filter((f) => f)) {
     const source = fs.readFileSync(file, 'utf8');
     for (const match of source.matchAll(/"((?:[^"\\\n]|\\.){1,69})"/g)) {
       const f = match[1];
@@ -158,8 +170,10 @@ function formulas() {
 test("the module weighs the calculator's formulas as zylomet-weigh does", async () => {
   const m = await require(process.env.WEIGH_MODULE)();
   const list = formulas();
-  assert.ok(list.length > 50, list.length + ' formulas');
-  const tsv = execFileSync(weighCommand, ['--tsv'], { input: list.join('\n') + '\n', encoding: 'utf8' });
+  assert.ok(list.length > 80, list.length + ' formulas');
+  const run = spawnSync(weighCommand, ['--tsv'], { input: list.join('\n') + '\n', encoding: 'utf8' });
+  assert.strictEqual(run.status, 1); // some of them are improper
+  const tsv = run.stdout;
   const rows = tsv.split('\n').slice(1, -1);
   assert.strictEqual(rows.length, list.length);
   list.forEach((formula, i) => {
@@ -175,7 +189,7 @@ test("the composition is zylomet-weigh's --percent", async () => {
   const m = await require(process.env.WEIGH_MODULE)();
   for (const formula of ['K4(Fe(CN)6)', 'C6H12O6', 'Fe2(SO4)3(H2O)9', 'CH3CH3', 'H222']) {
     const tsv = execFileSync(weighCommand, ['--tsv', '--percent', formula], { encoding: 'utf8' });
-    const expected = tsv.split('\n').slice(1, -1).map((l) => l.split('\t').slice(1));
+    const expected = tsv.split('\n').slice(1, -1).map((l) => l.split('\t').slice(1, 4));
     const r = JSON.parse(m.ccall('web_weigh', 'string', ['string'], [formula]));
     assert.deepStrictEqual(r.composition.map((e) => [e.element, e.count, e.percent]), expected, formula);
   }
