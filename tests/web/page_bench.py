@@ -17,9 +17,10 @@ try:
                               "salt-hi": "999.9", "solvate-lo": "0", "solvate-hi": "9.9",
                               "found-N": "22.21"}, timeout=120)
         counts = driver.find_element("id", "counts").text
+        tried = int(counts.split(" of ")[1].split(" ")[0].replace(",", ""))
         times.append(float(driver.execute_script("return document.body.dataset.fitMs")))
     best = min(times)
-    print("%s; a 1,000,000-trial grid in %.0f ms (best of 3: %s), %.1f million trials a second"
-          % (counts, best, ", ".join("%.0f" % t for t in times), 1e3 / best))
+    print("%s\n%d trials in %.0f ms (best of 3: %s ms), %.1f million trials a second"
+          % (counts, tried, best, ", ".join("%.0f" % t for t in times), tried / best / 1e3))
 finally:
     chromium.stop(driver)
