@@ -191,10 +191,11 @@ fuzz)
     # saved there. The fuzz targets live beside the tests.
     cmake -S . -B build-fuzz -DWERROR="${WERROR:-OFF}" -DCMAKE_CXX_COMPILER=clang++ \
           -DBUILD_FUZZERS=ON -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF >/dev/null
-    cmake --build build-fuzz -j "$jobs" --target fuzz_evaluator keys_fuzz fields_fuzz
+    cmake --build build-fuzz -j "$jobs" --target fuzz_evaluator keys_fuzz fields_fuzz fit_fuzz
     fuzz_run fuzz_evaluator tests/calculator/fuzz_corpus
     fuzz_run keys_fuzz tests/console/fuzz_corpus
     fuzz_run fields_fuzz tests/form/fuzz_corpus
+    fuzz_run fit_fuzz tests/fit/fuzz_corpus
     ;;
 bench)
     deps "${build_packages[@]}" libbenchmark-dev
@@ -230,16 +231,16 @@ test-windows)
     # under wine64 in tmux.
     cmake -S . -B build-windows/e2e -DWERROR="${WERROR:-OFF}" -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF \
           -DDRIVE_PROGRAMS="$PWD/build-windows/drive.cmake" >/dev/null
-    cmake --build build-windows/e2e -j "$jobs" --target form_start_tests form_terminal_tests calculator_session_tests calculator_terminal_tests calculator_weigh_tests
+    cmake --build build-windows/e2e -j "$jobs" --target form_start_tests form_terminal_tests calculator_session_tests calculator_terminal_tests calculator_weigh_tests fit_program_tests
     ctest --test-dir build-windows/e2e -L programs --output-on-failure --no-tests=error -j "$jobs"
     ;;
 package-windows)
     deps "${build_packages[@]}" "${windows_packages[@]}"
-    windows_build zylomet zylomet-weigh quindrel
+    windows_build zylomet zylomet-weigh quindrel quindrel-fit
     stage=build-windows/package/labtools-windows
     rm -rf build-windows/package build-windows/labtools-windows.zip
     mkdir -p "$stage"
-    for p in zylomet zylomet-weigh quindrel; do
+    for p in zylomet zylomet-weigh quindrel quindrel-fit; do
         x86_64-w64-mingw32-strip -o "$stage/$p.exe" "build-windows/$p.exe"
         man_text "man/$p.1" "$stage/$p.txt"
     done
@@ -254,6 +255,9 @@ package-windows)
     printf 'H2O\r\nFe\r\n' | WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all \
         /usr/lib/wine/wine64 "$check/labtools-windows/zylomet-weigh.exe" --tsv \
         | grep -qx 'Fe	55.847	'
+    WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all \
+        /usr/lib/wine/wine64 "$check/labtools-windows/quindrel-fit.exe" -s 3 -v 2 \
+        C12H23N6O3S HCl H2O C=38.31 H=6.62 N=22.21 | grep -q '^27 of 651 compositions pass:'
     rm -rf "$check"
     echo "build-windows/labtools-windows.zip"
     ;;

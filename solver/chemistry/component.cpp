@@ -2,7 +2,9 @@
 
 #include "ext.h"
 
+#include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 int find_element(const char *text, int len, bool any_case)
@@ -50,11 +52,15 @@ const char *fault_message(form_fault fault)
 }
 
 // The leading number of the run of digits and points ("1.2.3" is 1.2; no
-// digit gives 0). A run longer than the form's 5 places is read whole.
+// digit gives 0). A run longer than the form's 5 places is read whole; one
+// beyond the floats (only a text longer than a form field holds) is infinite.
 static float coefficient(const char *run, size_t len)
 {
     double value = 0;
-    std::from_chars(run, run + len, value, std::chars_format::fixed);
+    if (std::from_chars(run, run + len, value, std::chars_format::fixed).ec
+            == std::errc::result_out_of_range
+        || value > FLT_MAX)
+        return HUGE_VALF;
     return (float)value;
 }
 

@@ -57,6 +57,7 @@ struct fit_problem {
     int element[element_count];      // their indices in elements[]
     float found[element_count];      // the percentage found, by position in element[]
     float accuracy;                  // 0.4 as on the form; the test is strict
+    uint64_t trials_max;             // a larger grid is refused; fit_trials_max
 };
 
 enum fit_format { fit_table, fit_tsv, fit_csv, fit_json };
@@ -93,7 +94,7 @@ bool fit_set_sort(fit_options *o, const char *text, fit_error *e); // max, rms, 
 
 // The refusals before any work: an element found, a base or a salt or a
 // solvate that weighs something, LO <= HI, a step above 0, a factor that
-// 32 bits can step through its range, at most fit_trials_max trials.
+// 32 bits can step through its range, at most trials_max trials.
 // Gives the number of trials in *trials.
 bool fit_check(const fit_problem *p, uint64_t *trials, fit_error *e);
 

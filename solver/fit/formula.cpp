@@ -130,6 +130,9 @@ static bool read_form(const char *text, fit_formula *f, fit_error *e)
     read_form_component(lower, false, &r);
     if (r.fault != no_fault)
         return fault_at(e, text, fault_message(r.fault), r.fault_at);
+    for (int k = 0; k < element_count; k++)
+        if (!(r.count[k] <= FLT_MAX))
+            return fault_at(e, text, too_large, 0);
     memcpy(f->count, r.count, sizeof f->count);
     return true;
 }

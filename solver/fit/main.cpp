@@ -109,6 +109,7 @@ int main(int argc, char **argv)
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
     static const option long_options[] = {
         {"salt", required_argument, nullptr, 's'},   {"solvate", required_argument, nullptr, 'v'},

@@ -18,6 +18,7 @@ void fit_defaults(fit_options *o)
     memset(o, 0, sizeof *o);
     o->problem.step = factor_step;
     o->problem.accuracy = 0.4f;
+    o->problem.trials_max = fit_trials_max;
     o->format = fit_table;
     o->sort = fit_by_max;
     o->digits = 2;
@@ -232,14 +233,14 @@ static bool refuse_factor(fit_error *e, const fit_problem *p, int factor, const 
 // The values the factor takes, as the search steps it; 0 when a step
 // leaves it unchanged before its limit (from 2^21 on for 0.1). Stops
 // counting past the largest grid.
-static uint64_t factor_values(const fit_problem *p, int factor)
+static uint64_t factor_values(const fit_problem *p, int factor, uint64_t limit_count)
 {
     const ext limit = (ext)p->upper[factor] + p->step * 0.5;
     float f = p->lower[factor];
     uint64_t n = 0;
     while (limit > f) {
         n++;
-        if (n > fit_trials_max)
+        if (n > limit_count)
             return n;
         if (!step_factor(&f, p->step))
             return limit > f ? 0 : n;
@@ -262,13 +263,14 @@ bool fit_check(const fit_problem *p, uint64_t *trials, fit_error *e)
     for (int f = 0; f < factors_of(p); f++)
         if (p->lower[f] > p->upper[f])
             return refuse_factor(e, p, f, "LO is greater than HI");
+    const uint64_t most = p->trials_max;
     uint64_t n = 1;
     for (int f = 0; f < factors_of(p); f++) {
         // A rough count first: the grid may be far too large to step through.
         double rough = ((double)p->upper[f] - p->lower[f]) / p->step;
-        uint64_t values = fit_trials_max + 1;
-        if (rough <= 4.0 * fit_trials_max) {
-            values = factor_values(p, f);
+        uint64_t values = most + 1;
+        if (rough <= 4.0 * (double)most) {
+            values = factor_values(p, f, most);
         } else {
             float top = std::fmax(std::fabs(p->lower[f]), std::fabs(p->upper[f]));
             if (!step_factor(&top, p->step))
@@ -277,11 +279,11 @@ bool fit_check(const fit_problem *p, uint64_t *trials, fit_error *e)
         if (values == 0)
             return refuse_factor(e, p, f, "a 32-bit factor of this size does not change by the step "
                                           "(2097152 and more for 0.1)");
-        if (values > fit_trials_max || n * values > fit_trials_max) {
+        if (values > most || values > most / n) {
             textbuf t;
             text_to_buffer(&t, e->message, sizeof e->message);
             put(&t, "more than ");
-            put_uint(&t, fit_trials_max);
+            put_uint(&t, most);
             put(&t, " trials: narrow the ranges or take a larger --step");
             e->at = -1;
             e->text[0] = '\0';

@@ -76,6 +76,16 @@ TEST_F(Install, QuindrelPage)
     EXPECT_EQ(text.find("warning"), std::string::npos) << text;
 }
 
+TEST_F(Install, QuindrelFitPage)
+{
+    std::string text = page("quindrel-fit.1.gz");
+    for (const char *want : {"QUINDREL-FIT(1)", "quindrel-fit - every salt and solvate composition",
+                             "--batch", "EXIT STATUS", "Error... atom with > 2 characters?",
+                             "C12H23N6O3S", "quindrel(1)"})
+        EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+    EXPECT_EQ(text.find("warning"), std::string::npos) << text;
+}
+
 TEST_F(Install, ZylometPage)
 {
     std::string text = page("zylomet.1.gz");

@@ -1,0 +1,46 @@
+// quindrel-fit's search: the README's problem over a 10-million-trial grid
+// (-s 0:999.9 -v 0:99.9), every trial tested, the 27 that pass ranked; and
+// the same grid with every trial passing, each one ranked.
+#include "fit.h"
+
+#include <benchmark/benchmark.h>
+
+static fit_options grid(const char *accuracy)
+{
+    fit_options o;
+    fit_defaults(&o);
+    fit_error e;
+    fit_set_part(&o.problem, 0, "C12H23N6O3S", &e);
+    fit_set_part(&o.problem, 1, "HCl", &e);
+    fit_set_part(&o.problem, 2, "H2O", &e);
+    fit_set_range(&o.problem, 0, "0:999.9", &e);
+    fit_set_range(&o.problem, 1, "0:99.9", &e);
+    fit_set_found(&o.problem, "C=38.31", &e);
+    fit_set_found(&o.problem, "H=6.62", &e);
+    fit_set_found(&o.problem, "N=22.21", &e);
+    fit_set_accuracy(&o.problem, accuracy, &e);
+    o.top = 10;
+    return o;
+}
+
+static void discard(void *, const char *, size_t) {}
+
+static void run_grid(benchmark::State &state, const char *accuracy)
+{
+    fit_options o = grid(accuracy);
+    uint64_t trials = 0;
+    fit_error e;
+    fit_check(&o.problem, &trials, &e);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fit_run(&o, {discard, nullptr}, {discard, nullptr}));
+    state.SetItemsProcessed((int64_t)(state.iterations() * trials));
+}
+
+// The usual case: nearly every trial fails at its first element.
+static void BM_fit_grid(benchmark::State &state) { run_grid(state, "0.4"); }
+// The worst case: every trial passes and goes through --top 10's ranking.
+static void BM_fit_grid_all_pass(benchmark::State &state) { run_grid(state, "100"); }
+BENCHMARK(BM_fit_grid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_fit_grid_all_pass)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

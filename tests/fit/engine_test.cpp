@@ -1,0 +1,523 @@
+// The engine of quindrel-fit: formulas, refusals, the README's example in
+// every format, the sentence of a paper and batches.
+#include "fit.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+void append(void *context, const char *text, size_t len) { ((std::string *)context)->append(text, len); }
+
+struct run_result {
+    int status;
+    std::string out, err;
+};
+
+run_result run(const fit_options &o)
+{
+    run_result r;
+    r.status = fit_run(&o, {append, &r.out}, {append, &r.err});
+    return r;
+}
+
+// The README's example: up to three HCl and two waters.
+fit_options readme_example(const char *base = "C12H23N6O3S", const char *salt = "HCl",
+                           const char *solvate = "H2O")
+{
+    fit_options o;
+    fit_defaults(&o);
+    fit_error e;
+    EXPECT_TRUE(fit_set_part(&o.problem, 0, base, &e)) << e.message;
+    EXPECT_TRUE(fit_set_part(&o.problem, 1, salt, &e)) << e.message;
+    EXPECT_TRUE(fit_set_part(&o.problem, 2, solvate, &e)) << e.message;
+    EXPECT_TRUE(fit_set_range(&o.problem, 0, "3", &e));
+    EXPECT_TRUE(fit_set_range(&o.problem, 1, "0:2", &e));
+    for (const char *found : {"C=38.31", "H=6.62", "N=22.21"})
+        EXPECT_TRUE(fit_set_found(&o.problem, found, &e));
+    return o;
+}
+
+std::string lines(const std::string &text, int first, int count)
+{
+    size_t at = 0;
+    for (int k = 0; k < first && at < text.size(); k++)
+        at = std::min(text.find('\n', at), text.size() - 1) + 1;
+    size_t end = at;
+    for (int k = 0; k < count && end < text.size(); k++)
+        end = std::min(text.find('\n', end), text.size() - 1) + 1;
+    return text.substr(at, end - at);
+}
+
+// ---- Formulas -------------------------------------------------------------
+
+struct formula_case {
+    const char *text;
+    bool conventional;
+    std::map<std::string, float> counts;
+};
+
+class Formula : public ::testing::TestWithParam<formula_case> {};
+
+TEST_P(Formula, ReadsTheCountsAndTheSolversWeight)
+{
+    const formula_case &c = GetParam();
+    fit_formula f;
+    fit_error e;
+    ASSERT_TRUE(fit_read_formula(c.text, &f, &e)) << e.message;
+    EXPECT_EQ(f.conventional, c.conventional);
+    float expected[element_count] = {};
+    for (const auto &[symbol, count] : c.counts) {
+        int k = find_element(symbol.c_str(), (int)symbol.size(), false);
+        ASSERT_GE(k, 0) << symbol;
+        expected[k] = count;
+    }
+    for (int k = 0; k < element_count; k++)
+        EXPECT_EQ(f.count[k], expected[k]) << elements[k].symbol;
+    EXPECT_EQ(f.weight, counts_weight(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothNotations, Formula,
+    ::testing::Values(
+        formula_case{"C12H23N6O3S", true, {{"C", 12}, {"H", 23}, {"N", 6}, {"O", 3}, {"S", 1}}},
+        formula_case{"c12h23n6o3s1", false, {{"C", 12}, {"H", 23}, {"N", 6}, {"O", 3}, {"S", 1}}},
+        formula_case{"HCl", true, {{"H", 1}, {"Cl", 1}}},
+        formula_case{"H1CL1", false, {{"H", 1}, {"Cl", 1}}}, // the form's, in capitals
+        formula_case{"CL2", false, {{"Cl", 2}}},
+        formula_case{"SI2", true, {{"S", 1}, {"I", 2}}}, // conventional first: SI2, not Si2
+        formula_case{"Si2", true, {{"Si", 2}}},
+        formula_case{"CH4O3S", true, {{"C", 1}, {"H", 4}, {"O", 3}, {"S", 1}}},
+        formula_case{"(CH3)2SO", true, {{"C", 2}, {"H", 6}, {"S", 1}, {"O", 1}}},
+        formula_case{"((CH2)2O)3", true, {{"C", 6}, {"H", 12}, {"O", 3}}},
+        formula_case{"Ca(OH)2", true, {{"Ca", 1}, {"O", 2}, {"H", 2}}},
+        formula_case{"C4H4O4", true, {{"C", 4}, {"H", 4}, {"O", 4}}},
+        formula_case{"CH3CH3", true, {{"C", 2}, {"H", 6}}},   // counts add up
+        formula_case{"c6h5c1", false, {{"C", 1}, {"H", 5}}},  // the last count holds
+        formula_case{"C2.5H", true, {{"C", 2.5f}, {"H", 1}}},
+        formula_case{"C.5", true, {{"C", 0.5f}}},
+        formula_case{"NaCl", true, {{"Na", 1}, {"Cl", 1}}},
+        formula_case{"h2o1", false, {{"H", 2}, {"O", 1}}},
+        formula_case{"", false, {}}));
+
+struct fault_case {
+    const char *text;
+    const char *message;
+    int at;
+};
+
+class FormulaFault : public ::testing::TestWithParam<fault_case> {};
+
+TEST_P(FormulaFault, SaysWhatInTheFormsWordsAndWhere)
+{
+    const fault_case &c = GetParam();
+    fit_formula f;
+    fit_error e;
+    ASSERT_FALSE(fit_read_formula(c.text, &f, &e));
+    EXPECT_STREQ(e.message, c.message);
+    EXPECT_EQ(e.at, c.at);
+    if (c.at >= 0) {
+        EXPECT_STREQ(e.text, c.text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothNotations, FormulaFault,
+    ::testing::Values(
+        fault_case{"c", "Error... one letter atom with no coefficient?", 1},
+        fault_case{"c12cl", "Error... two letter atom - no coefficient?", 5},
+        fault_case{"hcl", "Error... atom with > 2 characters?", 0},
+        fault_case{"x1", "Error... one letter unknown atom?", 0},
+        fault_case{"co2", "Error... two letter unknown atom type?", 0},
+        fault_case{"c2 h4", "Error... coefficient with no atom?", 2},
+        fault_case{"C12H23N6O3SX", "Error... one letter unknown atom?", 11},
+        fault_case{"Co2", "Error... two letter unknown atom type?", 0},
+        fault_case{"2H2O", "Error... coefficient with no atom?", 0},
+        fault_case{"H2 O", "Error... coefficient with no atom?", 2},
+        fault_case{"C2H5)", "Error... unmatched parentheses?", 4},
+        fault_case{"C(CH3", "Error... unmatched parentheses?", 1},
+        fault_case{"C()2", "Error... parentheses with no atom?", 1},
+        fault_case{"C1e5", "Error... atom with no capital letter?", 2},
+        fault_case{"C99999999999999999999999999999999999999999", "Error... coefficient too large?", 1},
+        fault_case{"((((((((((((((((((C))))))))))))))))))",
+                   "Error... parentheses nested more than 16 deep?", 16}));
+
+TEST(FormulaFault, ALongerTextThanAFormulaHoldsIsRefused)
+{
+    std::string text(fit_text_max + 1, 'C');
+    fit_formula f;
+    fit_error e;
+    EXPECT_FALSE(fit_read_formula(text.c_str(), &f, &e));
+    EXPECT_STREQ(e.message, "a formula of more than 255 characters");
+    EXPECT_EQ(e.at, -1);
+}
+
+TEST(FormulaFault, NamesTheComponent)
+{
+    fit_options o;
+    fit_defaults(&o);
+    fit_error e;
+    EXPECT_FALSE(fit_set_part(&o.problem, 1, "hcl", &e));
+    EXPECT_STREQ(e.message, "salt: Error... atom with > 2 characters?");
+    EXPECT_FALSE(fit_add_part(&o.problem, "Xe=0:1", &e));
+    EXPECT_STREQ(e.message, "--add: Error... two letter unknown atom type?");
+}
+
+// ---- Refusals -------------------------------------------------------------
+
+struct refusal_case {
+    const char *name;
+    const char *salt, *solvate, *step;
+    const char *message;
+};
+
+class Refusal : public ::testing::TestWithParam<refusal_case> {};
+
+TEST_P(Refusal, BeforeAnyWork)
+{
+    const refusal_case &c = GetParam();
+    fit_options o = readme_example();
+    fit_error e;
+    ASSERT_TRUE(fit_set_range(&o.problem, 0, c.salt, &e));
+    ASSERT_TRUE(fit_set_range(&o.problem, 1, c.solvate, &e));
+    if (c.step) {
+        ASSERT_TRUE(fit_set_step(&o.problem, c.step, &e));
+    }
+    uint64_t trials;
+    EXPECT_FALSE(fit_check(&o.problem, &trials, &e));
+    EXPECT_STREQ(e.message, c.message);
+    run_result r = run(o);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string("quindrel-fit: ") + c.message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, Refusal,
+    ::testing::Values(
+        refusal_case{"LoAboveHi", "3:1", "0", nullptr, "--salt 3:1: LO is greater than HI"},
+        refusal_case{"SolvateLoAboveHi", "0", "2:-1", nullptr, "--solvate 2:-1: LO is greater than HI"},
+        refusal_case{"TooManyTrials", "0:9999.9", "0:9999.9", nullptr,
+                     "more than 1000000000 trials: narrow the ranges or take a larger --step"},
+        refusal_case{"FinerStepTooMany", "0:100", "0:100", "0.001",
+                     "more than 1000000000 trials: narrow the ranges or take a larger --step"},
+        refusal_case{"FactorThatStops", "2097000:2097200", "0", nullptr,
+                     "--salt 2097000:2097200: a 32-bit factor of this size does not change by the step "
+                     "(2097152 and more for 0.1)"},
+        refusal_case{"HugeLimit", "1e9", "0", nullptr,
+                     "--salt 0:1e+09: a 32-bit factor of this size does not change by the step "
+                     "(2097152 and more for 0.1)"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct setter_case {
+    const char *name;
+    bool (*set)(fit_options *, const char *, fit_error *);
+    const char *text;
+    const char *message;
+};
+
+class Setter : public ::testing::TestWithParam<setter_case> {};
+
+TEST_P(Setter, RefusesWithAMessage)
+{
+    const setter_case &c = GetParam();
+    fit_options o;
+    fit_defaults(&o);
+    fit_error e;
+    EXPECT_FALSE(c.set(&o, c.text, &e));
+    EXPECT_STREQ(e.message, c.message);
+}
+
+bool salt(fit_options *o, const char *t, fit_error *e) { return fit_set_range(&o->problem, 0, t, e); }
+bool step(fit_options *o, const char *t, fit_error *e) { return fit_set_step(&o->problem, t, e); }
+bool accuracy(fit_options *o, const char *t, fit_error *e) { return fit_set_accuracy(&o->problem, t, e); }
+bool found(fit_options *o, const char *t, fit_error *e) { return fit_set_found(&o->problem, t, e); }
+bool twice(fit_options *o, const char *t, fit_error *e)
+{
+    return fit_set_found(&o->problem, t, e) && fit_set_found(&o->problem, t, e);
+}
+bool add(fit_options *o, const char *t, fit_error *e) { return fit_add_part(&o->problem, t, e); }
+bool five_added(fit_options *o, const char *t, fit_error *e)
+{
+    for (int k = 0; k < 4; k++)
+        if (!fit_add_part(&o->problem, t, e))
+            return true;
+    return fit_add_part(&o->problem, t, e);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, Setter,
+    ::testing::Values(
+        setter_case{"RangeNotANumber", salt, "1:x", "--salt 1:x: not LO:HI or HI (numbers)"},
+        setter_case{"RangeEmpty", salt, "", "--salt : not LO:HI or HI (numbers)"},
+        setter_case{"RangeInfinite", salt, "0:inf", "--salt 0:inf: not LO:HI or HI (numbers)"},
+        setter_case{"StepZero", step, "0", "--step 0: the step must be greater than 0"},
+        setter_case{"StepNegative", step, "-0.1", "--step -0.1: the step must be greater than 0"},
+        setter_case{"StepText", step, "tenth", "--step tenth: not a number"},
+        setter_case{"AccuracyNegative", accuracy, "-1", "--accuracy -1: the accuracy must not be negative"},
+        setter_case{"FoundUnknownElement", found, "Xe=1",
+                    "found value Xe=1: not ELEMENT=PERCENT with one of C H N O S F Cl Br I Li Na K Ca Si P Se"},
+        setter_case{"FoundNotANumber", found, "C=3,1", "found value C=3,1: the percentage is not a number"},
+        setter_case{"FoundTwice", twice, "C=1", "found value C=1: that element is given twice"},
+        setter_case{"AddWithoutRange", add, "H2O", "--add H2O: not FORMULA=LO:HI"},
+        setter_case{"AddBadRange", add, "H2O=a", "--add H2O=a: not FORMULA=LO:HI (numbers)"},
+        setter_case{"FiveAdded", five_added, "H2O=1", "--add H2O=1: at most 4 added components"},
+        setter_case{"TopZero", fit_set_top, "0", "--top 0: not a whole number above 0"},
+        setter_case{"DigitsTooMany", fit_set_digits, "18", "--digits 18: not a whole number from 0 to 17"},
+        setter_case{"SortUnknown", fit_set_sort, "best", "--sort best: not max, rms or order"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Refusal, NoFoundValueAndNoWeight)
+{
+    fit_options o;
+    fit_defaults(&o);
+    fit_error e;
+    uint64_t trials;
+    ASSERT_TRUE(fit_set_part(&o.problem, 0, "C6H6", &e));
+    EXPECT_FALSE(fit_check(&o.problem, &trials, &e));
+    EXPECT_STREQ(e.message, "no found value: give at least one ELEMENT=PERCENT, such as C=38.31");
+    ASSERT_TRUE(fit_set_part(&o.problem, 0, "", &e));
+    ASSERT_TRUE(fit_set_found(&o.problem, "C=1", &e));
+    EXPECT_FALSE(fit_check(&o.problem, &trials, &e));
+    EXPECT_STREQ(e.message, "the formulas: they weigh nothing together");
+}
+
+// ---- The README's example -------------------------------------------------
+
+TEST(ReadmeExample, TwentySevenPassRankedTheFormsChoiceMarked)
+{
+    run_result r = run(readme_example());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(lines(r.out, 0, 4),
+              "C12H23N6O3S + 0 to 3 HCl + 0 to 2 H2O, step 0.1; found C 38.31, H 6.62, N 22.21; accuracy 0.4\n"
+              "27 of 651 compositions pass:\n"
+              "     salt solvate    weight  C calc  C diff  H calc  H diff  N calc  N diff max diff rms diff\n"
+              "      1.1     0.3    376.93   38.24    0.07    6.61    0.01   22.30   -0.09     0.09     0.07\n");
+    EXPECT_EQ(lines(r.out, 7, 1),
+              "*     1.2     0.0    375.17   38.42   -0.11    6.50    0.12   22.40   -0.19     0.19     0.14\n");
+    EXPECT_EQ(lines(r.out, 29, 2),
+              "      0.6     1.3    376.72   38.26    0.05    7.01   -0.39   22.31   -0.10     0.39     0.23\n"
+              "* the form's choice: the first that passes in its order\n");
+    EXPECT_EQ(lines(r.out, 31, 1), "");
+}
+
+TEST(ReadmeExample, TheFormsNotationGivesTheSameNumbers)
+{
+    run_result conventional = run(readme_example());
+    run_result form = run(readme_example("c12h23n6o3s1", "h1cl1", "h2o1"));
+    EXPECT_EQ(lines(form.out, 1, 40), lines(conventional.out, 1, 40));
+}
+
+TEST(ReadmeExample, TheSentenceOfThePaper)
+{
+    fit_options o = readme_example();
+    o.anal = true;
+    o.utf8 = true;
+    run_result r = run(o);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Anal. Calcd for C12H23N6O3S\xc2\xb7" "1.1HCl\xc2\xb7" "0.3H2O: C, 38.24; H, 6.61; "
+                     "N, 22.30. Found: C, 38.31; H, 6.62; N, 22.21.\n");
+    o.utf8 = false;
+    EXPECT_EQ(run(o).out, "Anal. Calcd for C12H23N6O3S.1.1HCl.0.3H2O: C, 38.24; H, 6.61; "
+                          "N, 22.30. Found: C, 38.31; H, 6.62; N, 22.21.\n");
+}
+
+TEST(ReadmeExample, TheSentenceLeavesOutAFactorOfOneAndOfZero)
+{
+    fit_options o = readme_example("c12h23n6o3s1", "h1cl1", "h2o1");
+    o.anal = true;
+    fit_trial t = {};
+    t.factor[0] = 1;
+    t.factor[1] = 0;
+    char sentence[512];
+    fit_anal(&o, &t, sentence, sizeof sentence);
+    EXPECT_STREQ(sentence, "Anal. Calcd for C12H23N6O3S.HCl: C, 39.18; H, 6.58; N, 22.84. "
+                           "Found: C, 38.31; H, 6.62; N, 22.21.");
+}
+
+TEST(ReadmeExample, TsvHasAHeaderAndOneRowEach)
+{
+    fit_options o = readme_example();
+    o.format = fit_tsv;
+    o.top = 2;
+    run_result r = run(o);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "salt\tsolvate\tweight\tcalc_C\tdiff_C\tcalc_H\tdiff_H\tcalc_N\tdiff_N\tmax_abs_diff\trms_diff\tform\n"
+                     "1.1\t0.3\t376.93\t38.24\t0.07\t6.61\t0.01\t22.30\t-0.09\t0.09\t0.07\t0\n"
+                     "1.0\t0.5\t376.89\t38.24\t0.07\t6.69\t-0.07\t22.30\t-0.09\t0.09\t0.07\t0\n");
+}
+
+TEST(ReadmeExample, CsvInTheFormsOrderStreamsTheFormsChoiceFirst)
+{
+    fit_options o = readme_example();
+    o.format = fit_csv;
+    o.sort = fit_by_order;
+    o.top = 1;
+    o.digits = 3;
+    run_result r = run(o);
+    EXPECT_EQ(r.out, "salt,solvate,weight,calc_C,diff_C,calc_H,diff_H,calc_N,diff_N,max_abs_diff,rms_diff,form\n"
+                     "1.2,0.0,375.173,38.418,-0.108,6.502,0.118,22.400,-0.190,0.190,0.144,1\n");
+}
+
+TEST(ReadmeExample, JsonCountsAndTheSentence)
+{
+    fit_options o = readme_example();
+    o.format = fit_json;
+    o.top = 1;
+    o.utf8 = false;
+    run_result r = run(o);
+    EXPECT_EQ(r.out,
+              "{\n  \"compositions\": [\n"
+              "    {\"salt\": 1.1, \"solvate\": 0.3, \"weight\": 376.93, \"calc\": {\"C\": 38.24, \"H\": 6.61, "
+              "\"N\": 22.30}, \"diff\": {\"C\": 0.07, \"H\": 0.01, \"N\": -0.09}, \"max_abs_diff\": 0.09, "
+              "\"rms_diff\": 0.07, \"form\": false}\n"
+              "  ],\n  \"tried\": 651,\n  \"passed\": 27,\n  \"form\": {\"salt\": 1.2, \"solvate\": 0.0},\n"
+              "  \"anal\": \"Anal. Calcd for C12H23N6O3S.1.1HCl.0.3H2O: C, 38.24; H, 6.61; N, 22.30. "
+              "Found: C, 38.31; H, 6.62; N, 22.21.\"\n}\n");
+}
+
+TEST(ReadmeExample, TopCutsTheFormsChoiceOffAndSaysWhere)
+{
+    fit_options o = readme_example();
+    o.top = 1;
+    run_result r = run(o);
+    EXPECT_EQ(lines(r.out, 4, 2), "The form's choice, the first that passes in its order, is not among "
+                                  "these: salt 1.2, solvate 0.0.\n");
+}
+
+TEST(ReadmeExample, NothingPassesIsStatusOne)
+{
+    fit_options o = readme_example();
+    fit_error e;
+    ASSERT_TRUE(fit_set_accuracy(&o.problem, "0.01", &e));
+    run_result r = run(o);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(lines(r.out, 1, 2), "0 of 651 compositions pass.\n");
+    o.anal = true;
+    r = run(o);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "quindrel-fit: no composition passes (651 tried)\n");
+}
+
+TEST(Grid, OnlyTheElementsGivenAreCompared)
+{
+    // Caffeine with no N given: the blank is not a zero.
+    fit_options o;
+    fit_defaults(&o);
+    fit_error e;
+    ASSERT_TRUE(fit_set_part(&o.problem, 0, "C8H10N4O2", &e));
+    ASSERT_TRUE(fit_set_found(&o.problem, "C=49.48", &e));
+    ASSERT_TRUE(fit_set_found(&o.problem, "H=5.19", &e));
+    o.format = fit_tsv;
+    run_result r = run(o);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "salt\tsolvate\tweight\tcalc_C\tdiff_C\tcalc_H\tdiff_H\tmax_abs_diff\trms_diff\tform\n"
+                     "0.0\t0.0\t194.19\t49.48\t-0.00\t5.19\t-0.00\t0.00\t0.00\t1\n");
+}
+
+TEST(Grid, AddedComponentsAndAFinerStep)
+{
+    fit_options o = readme_example();
+    fit_error e;
+    ASSERT_TRUE(fit_add_part(&o.problem, "CH4O=0:0.5", &e));
+    ASSERT_TRUE(fit_set_step(&o.problem, "0.25", &e));
+    o.format = fit_csv;
+    o.top = 1;
+    uint64_t trials;
+    ASSERT_TRUE(fit_check(&o.problem, &trials, &e));
+    EXPECT_EQ(trials, 13u * 9u * 3u);
+    run_result r = run(o);
+    EXPECT_EQ(lines(r.out, 0, 1),
+              "salt,solvate,CH4O,weight,calc_C,diff_C,calc_H,diff_H,calc_N,diff_N,max_abs_diff,rms_diff,form\n");
+    EXPECT_EQ(lines(r.out, 1, 1).substr(0, 15), "1.00,0.50,0.00,");
+}
+
+// ---- Batches ----------------------------------------------------------------
+
+struct text_source {
+    std::string text;
+    size_t at = 0;
+};
+
+size_t read_text(void *context, char *buf, size_t size)
+{
+    text_source *s = (text_source *)context;
+    size_t n = std::min(size, s->text.size() - s->at);
+    s->text.copy(buf, n, s->at);
+    s->at += n;
+    return n;
+}
+
+run_result batch(const std::string &csv)
+{
+    fit_options o;
+    fit_defaults(&o);
+    text_source in{csv};
+    run_result r;
+    r.status = fit_batch({read_text, &in}, &o, {append, &r.out}, {append, &r.err});
+    return r;
+}
+
+TEST(Batch, ABadRowGivesItsErrorAndTheRestGoOn)
+{
+    run_result r = batch("id,base,salt,solvate,C,H,N,salt_max,solvate_max\r\n"
+                         "readme,C12H23N6O3S,HCl,H2O,38.31,6.62,22.21,3,2\r\n"
+                         "typo,C12H23N6O3S,hcl,H2O,38.31,6.62,22.21,3,2\r\n"
+                         "\"none, at all\",C6H6,,,10,,,,\r\n"
+                         "short,C6H6\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "id,tried,passed,form_salt,form_solvate,best_salt,best_solvate,best_max_abs_diff,anal,error\n"
+              "readme,651,27,1.2,0.0,1.1,0.3,0.09,\"Anal. Calcd for C12H23N6O3S.1.1HCl.0.3H2O: C, 38.24; "
+              "H, 6.61; N, 22.30. Found: C, 38.31; H, 6.62; N, 22.21.\",\n"
+              "typo,,,,,,,,,salt: Error... atom with > 2 characters? (at character 1 of hcl)\n"
+              "\"none, at all\",1,0,,,,,,,\n"
+              "short,,,,,,,,,2 fields where the header has 9\n"
+              );
+}
+
+TEST(Batch, AHeaderItCannotReadIsStatusTwo)
+{
+    run_result r = batch("id,base,colour\n1,C6H6,red\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "quindrel-fit: --batch: the header's column \"colour\" is none of id, base, salt, "
+                     "solvate, an element's symbol, salt_min, salt_max, solvate_min, solvate_max, accuracy\n");
+    EXPECT_EQ(batch("").status, 2);
+    EXPECT_EQ(batch("salt\n").err, "quindrel-fit: --batch: the header has no column base\n");
+}
+
+TEST(Batch, QuotedFieldsAndAnUnclosedQuote)
+{
+    run_result r = batch("base,C\n\"C6H6\",92.26\n\"C6H6,92.26\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out,
+              "id,tried,passed,form_salt,form_solvate,best_salt,best_solvate,best_max_abs_diff,anal,error\n"
+              "1,1,1,0.0,0.0,0.0,0.0,0.00,\"Anal. Calcd for C6H6: C, 92.26. Found: C, 92.26.\",\n"
+              "2,,,,,,,,,a quoted field that is never closed\n");
+}
+
+// ---- Fixed point --------------------------------------------------------
+
+TEST(Fixed, HalfToEvenOnTheBinaryValueAndNegativeZero)
+{
+    struct {
+        double v;
+        int decimals;
+        const char *text;
+    } cases[] = {{0.125, 2, "0.12"}, {0.375, 2, "0.38"}, {2.675, 2, "2.67"}, {-0.001, 2, "-0.00"},
+                 {-0.0, 1, "-0.0"},  {1e9, 2, "1000000000.00"}, {0.5, 0, "0"}, {1.5, 0, "2"},
+                 {123.456, 17, "123.45600000000000307"}};
+    for (const auto &c : cases) {
+        char buf[400];
+        fit_fixed(buf, c.v, c.decimals);
+        EXPECT_STREQ(buf, c.text) << c.v;
+    }
+}
+
+} // namespace

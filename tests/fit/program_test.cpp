@@ -1,0 +1,149 @@
+// quindrel-fit as a user runs it: its statuses, its messages on standard
+// error, the batch from standard input and the locale's middle dot.
+#include "program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string> readme = {"-s", "3", "-v", "2", "C12H23N6O3S", "HCl", "H2O",
+                                         "C=38.31", "H=6.62", "N=22.21"};
+
+std::vector<std::string> readme_with(std::vector<std::string> more)
+{
+    std::vector<std::string> args = readme;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+program_run fit(const std::vector<std::string> &args, const std::string &input = "")
+{
+    return run_program(QUINDREL_FIT, args, input);
+}
+
+int status_of(const program_run &run) { return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1; }
+
+struct refusal {
+    const char *name;
+    std::vector<std::string> args;
+    std::string err;
+};
+
+class Refused : public ::testing::TestWithParam<refusal> {};
+
+TEST_P(Refused, WithStatusTwoAndOneMessage)
+{
+    program_run run = fit(GetParam().args);
+    EXPECT_EQ(status_of(run), 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, GetParam().err);
+}
+
+const char try_help[] = "Try 'quindrel-fit --help' for more information.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Usage, Refused,
+    ::testing::Values(
+        refusal{"FormulaFaultMarked", {"C12H23N6O3SX", "C=1"},
+                "quindrel-fit: base: Error... one letter unknown atom?\n  C12H23N6O3SX\n             ^\n"},
+        refusal{"SaltFaultMarked", {"c6h6", "hcl", "C=1"},
+                "quindrel-fit: salt: Error... atom with > 2 characters?\n  hcl\n  ^\n"},
+        refusal{"UnknownOption", {"--colour", "C6H6", "C=1"},
+                (std::string("quindrel-fit: unknown option --colour\n") + try_help)},
+        refusal{"MissingValue", {"C6H6", "C=1", "-s"},
+                (std::string("quindrel-fit: -s needs a value\n") + try_help)},
+        refusal{"NoBase", {"C=1"}, (std::string("quindrel-fit: no BASE formula\n") + try_help)},
+        refusal{"FourFormulas", {"C6H6", "HCl", "H2O", "CH4O", "C=1"},
+                (std::string("quindrel-fit: at most three formulas: BASE SALT SOLVATE (more with --add)\n") +
+                 try_help)},
+        refusal{"NoFoundValue", {"C6H6"},
+                "quindrel-fit: no found value: give at least one ELEMENT=PERCENT, such as C=38.31\n"},
+        refusal{"LoAboveHi", readme_with({"-s", "3:1"}), "quindrel-fit: --salt 3:1: LO is greater than HI\n"},
+        refusal{"NegativeStep", readme_with({"--step", "-0.1"}),
+                "quindrel-fit: --step -0.1: the step must be greater than 0\n"},
+        refusal{"TooManyTrials", readme_with({"-s", "0:99999", "-v", "0:99999"}),
+                "quindrel-fit: more than 1000000000 trials: narrow the ranges or take a larger --step\n"},
+        refusal{"FactorThatStops", readme_with({"-v", "3e6"}),
+                "quindrel-fit: --solvate 0:3e+06: a 32-bit factor of this size does not change by the "
+                "step (2097152 and more for 0.1)\n"},
+        refusal{"TwoFormats", readme_with({"--tsv", "--json"}),
+                (std::string("quindrel-fit: one of --tsv, --csv and --json\n") + try_help)},
+        refusal{"AnalWithTsv", readme_with({"--anal", "--tsv"}),
+                (std::string("quindrel-fit: --anal writes a sentence: not with --tsv, --csv or --json\n") +
+                 try_help)},
+        refusal{"BatchWithOperands", {"--batch", "-", "C6H6"},
+                (std::string("quindrel-fit: --batch takes no operands: the samples are in its file\n") +
+                 try_help)},
+        refusal{"BatchNoFile", {"--batch", "/nonexistent/samples.csv"},
+                "quindrel-fit: /nonexistent/samples.csv: No such file or directory\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Program, TheReadmeExamplePasses)
+{
+    program_run run = fit(readme);
+    EXPECT_EQ(status_of(run), 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("\n27 of 651 compositions pass:\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n      1.1     0.3    376.93   38.24    0.07"), std::string::npos);
+    EXPECT_NE(run.out.find("\n*     1.2     0.0    375.17"), std::string::npos);
+}
+
+TEST(Program, NothingPassesIsStatusOne)
+{
+    program_run run = fit(readme_with({"-a", "0.01", "--tsv"}));
+    EXPECT_EQ(status_of(run), 1);
+    EXPECT_EQ(run.out, "salt\tsolvate\tweight\tcalc_C\tdiff_C\tcalc_H\tdiff_H\tcalc_N\tdiff_N\t"
+                       "max_abs_diff\trms_diff\tform\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(Program, HelpAndVersion)
+{
+    program_run help = fit({"--help"});
+    EXPECT_EQ(status_of(help), 0);
+    EXPECT_EQ(help.out.rfind("Usage: quindrel-fit [OPTIONS] BASE [SALT [SOLVATE]] ELEMENT=PERCENT...\n", 0), 0u);
+    program_run version = fit({"--version"});
+    EXPECT_EQ(status_of(version), 0);
+    EXPECT_EQ(version.out, "quindrel-fit (labtools) " PROJECT_VERSION "\n"
+                           "Copyright (C) 2026 the labtools authors\n"
+                           "License GPL-3.0-or-later <https://gnu.org/licenses/gpl.html>.\n"
+                           "This is free software: you are free to change and redistribute it.\n"
+                           "There is NO WARRANTY, to the extent permitted by law.\n");
+}
+
+TEST(Program, BatchFromStandardInputWithABadRow)
+{
+    program_run run = fit({"--batch", "-"}, "id,base,salt,solvate,C,H,N,salt_max,solvate_max\n"
+                                            "a,C12H23N6O3S,HCl,H2O,38.31,6.62,22.21,3,2\n"
+                                            "b,C12H23N6O3S,HCl,H2O,38.31,6.62,,x,2\n");
+    EXPECT_EQ(status_of(run), 1);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.substr(run.out.find("\nb,") + 1), "b,,,,,,,,,salt_max x: not a number\n");
+    EXPECT_NE(run.out.find("\na,651,27,1.2,0.0,1.1,0.3,0.09,"), std::string::npos);
+}
+
+TEST(Program, TheMiddleDotInAUtf8LocaleAndAPointElsewhere)
+{
+    if (ON_WINDOWS)
+        GTEST_SKIP() << "the Windows program takes its code page from the console, not from LC_ALL";
+    const char *before = getenv("LC_ALL");
+    std::string kept = before ? before : "";
+    setenv("LC_ALL", "C.UTF-8", 1);
+    program_run utf8 = fit(readme_with({"--anal"}));
+    setenv("LC_ALL", "C", 1);
+    program_run plain = fit(readme_with({"--anal"}));
+    if (before)
+        setenv("LC_ALL", kept.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    EXPECT_EQ(utf8.out, "Anal. Calcd for C12H23N6O3S\xc2\xb7" "1.1HCl\xc2\xb7" "0.3H2O: C, 38.24; H, 6.61; "
+                        "N, 22.30. Found: C, 38.31; H, 6.62; N, 22.21.\n");
+    EXPECT_EQ(plain.out, "Anal. Calcd for C12H23N6O3S.1.1HCl.0.3H2O: C, 38.24; H, 6.61; "
+                         "N, 22.30. Found: C, 38.31; H, 6.62; N, 22.21.\n");
+}
+
+} // namespace
