@@ -333,10 +333,17 @@ static row percent_header()
 // A count of atoms, a whole number: exact as an integer below 2^53.
 static void count_text(char *out, int size, double count)
 {
-    if (count < 9007199254740992.0)
-        snprintf(out, size, "%lld", (long long)count);
-    else
+    if (count >= 9007199254740992.0) {
         snprintf(out, size, "%.0f", count);
+        return;
+    }
+    char digits[20];
+    int n = 0;
+    for (unsigned long long v = (unsigned long long)count; n == 0 || v > 0; v /= 10)
+        digits[n++] = (char)('0' + v % 10);
+    for (int k = 0; k < n; k++)
+        out[k] = digits[n - 1 - k];
+    out[n] = '\0';
 }
 
 // One formula: its row, or with percent its rows. Returns 1 when it had a
@@ -349,7 +356,7 @@ static int weigh_formula(format f, int percent, const char *line, size_t length)
     int faulty = diagnosis[0] != '\0';
     const char *none = faulty ? diagnosis : nullptr;
     char weight[48] = "";
-    if (!faulty)
+    if (!faulty && !percent)
         weight_text(weight, sizeof weight, w);
     // JSON has no number for a weight beyond the float range
     int weight_number = strcmp(weight, "inf") != 0;
@@ -555,9 +562,11 @@ static int run(int argc, char **argv)
 int main(int argc, char **argv)
 {
 #ifdef _WIN32
-    // the bytes as they are, as elsewhere: a CR LF is taken apart here
+    // the bytes as they are, as elsewhere: a CR LF is taken apart here,
+    // and every line written ends in LF, the messages' too
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
     int status = run(argc, argv);
     flush_out();

@@ -120,12 +120,24 @@ TEST(Weigh, TsvFromStandardInputAgreesWithZylomet)
     EXPECT_EQ(exit_status(run), 1); // some of them are improper
 }
 
-// As operands, every formula that an argument can hold (no zero byte).
+bool ascii(const std::string &text)
+{
+    for (char c : text)
+        if ((unsigned char)c >= 0x80)
+            return false;
+    return true;
+}
+
+// As operands, every formula that an argument can hold (no zero byte). A
+// Windows program's arguments come through the code page of the system,
+// which need not keep bytes beyond ASCII.
 TEST(Weigh, TsvFromOperandsAgreesWithZylomet)
 {
     std::vector<std::string> formulas, args = {"--tsv", "--"};
     for (const std::string &formula : test_formulas()) {
         if (formula.find('\0') != std::string::npos || formula.size() > 100)
+            continue;
+        if (ON_WINDOWS && !ascii(formula))
             continue;
         formulas.push_back(formula);
         args.push_back(formula);
