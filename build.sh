@@ -39,9 +39,9 @@ windows_packages=(g++-mingw-w64-x86-64-posix wine64 googletest zip unzip groff-b
 # libraries that the programs and the tests link, and the arm64 C++ run-time
 # library that the emulated programs load.
 # The page: emscripten, and for its tests Chromium, its WebDriver and
-# Selenium, zip for its archive.
+# Selenium, and GoogleTest's sources for the engines' tests in WebAssembly.
 web_packages=(emscripten cmake make)
-web_test_packages=(chromium chromium-driver python3-selenium)
+web_test_packages=(chromium chromium-driver python3-selenium googletest)
 cross_packages=(g++-aarch64-linux-gnu qemu-user libstdc++6:arm64
                 libncurses-dev:arm64 libreadline-dev:arm64 libgtest-dev:arm64)
 
@@ -116,7 +116,10 @@ configure() { # dir, extra cmake arguments
 web_build() { # [native build folder]
     # Debian's emcc finds its acorn only there with a node from elsewhere.
     export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+    # node runs the build's test programs; emcmake's default adds an option
+    # that node 20 no longer has.
     emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
         -DWERROR="${WERROR:-OFF}" -DNATIVE_COMMANDS="${1:-}" >/dev/null
     cmake --build build-web -j "$jobs"
 }
