@@ -315,8 +315,8 @@ static struct {
 
 static void capture(void *, const char *text, size_t len)
 {
-    if (captured.len + len + 1 > captured.size) {
-        captured.full = true;
+    if (captured.full || captured.len + len + 1 > captured.size) {
+        captured.full = true; // and nothing after it either
         return;
     }
     memcpy(captured.text + captured.len, text, len);
@@ -342,6 +342,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char *web_fit_rows(int sort, int top)
     captured.full = false;
     answer[0] = 0;
     fit_run(&o, fit_sink{capture, nullptr}, fit_sink{discard, nullptr});
+    // Rows that did not fit are left out whole: the page says how many it
+    // shows of how many pass.
+    if (captured.full) {
+        char *end = strrchr(answer, '\n');
+        if (end)
+            end[1] = 0;
+    }
     return answer;
 }
 

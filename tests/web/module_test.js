@@ -120,6 +120,13 @@ test('the module gives the rows of the native quindrel-fit on random problems', 
     assert.strictEqual(rows, native.stdout, p.args.join(' '));
     assert.strictEqual(land.passing, native.stdout.split('\n').length - 2, p.args.join(' '));
     assert.strictEqual(native.status, land.passing ? 0 : 1);
+    if (land.passing) {
+      // The sentence is the one of the command's top composition.
+      const anal = spawnSync(fitCommand, ['--anal', '-n', '1', ...p.args.filter((a) => a !== '--tsv')],
+        { encoding: 'utf8', env: { LC_ALL: 'C.UTF-8' } });
+      const sentence = anal.stdout.split('\n').find((l) => l.startsWith('Anal. '));
+      assert.strictEqual(land.anal, sentence, p.args.join(' '));
+    }
     compared++;
     if (land.passing) passing++;
   }

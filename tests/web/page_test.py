@@ -2,6 +2,7 @@
 Enter, read off the screen. A screenshot of each state goes to SCREENSHOTS.
 PAGE: the built index.html."""
 
+import base64
 import os
 import unittest
 
@@ -35,7 +36,13 @@ class Page(unittest.TestCase):
         chromium.open_page(self.driver, PAGE)
 
     def shot(self, name):
-        self.driver.save_screenshot(os.path.join(SHOTS, name + ".png"))
+        """The whole page, beyond the window too (Chromium's own capture)."""
+        metrics = self.driver.execute_cdp_cmd("Page.getLayoutMetrics", {})["cssContentSize"]
+        picture = self.driver.execute_cdp_cmd("Page.captureScreenshot", {
+            "format": "png", "captureBeyondViewport": True,
+            "clip": {"x": 0, "y": 0, "width": metrics["width"], "height": metrics["height"], "scale": 1}})
+        with open(os.path.join(SHOTS, name + ".png"), "wb") as f:
+            f.write(base64.b64decode(picture["data"]))
 
     def find(self, id):
         return self.driver.find_element("id", id)
@@ -57,7 +64,21 @@ class Page(unittest.TestCase):
         self.assertEqual(len(marked), 1)
         self.assertEqual(marked[0][:2], ["1.2", "0.0"])
         self.assertEqual(self.find("anal").text, SENTENCE)
+        self.find("copy-anal").click()
+        WebDriverWait(self.driver, 10).until(lambda d: self.find("copy-status").text != "")
         self.shot("readme_example")
+
+    def test_a_further_component_has_its_column(self):
+        self.find("adds").click()
+        self.find("add1").send_keys("CH3OH")
+        self.find("add1-hi").clear()
+        self.find("add1-hi").send_keys("0.5")
+        chromium.fit(self.driver, README)
+        self.assertEqual(self.find("counts").text.split(" of ")[1], "3,906 compositions tried pass.")
+        self.assertTrue(self.find("counts").text.startswith("83 of "))
+        head = [th.text for th in self.driver.find_elements("css selector", "#rows thead th")]
+        self.assertEqual(head[:4], ["salt", "solvate", "CH3OH", "weight"])
+        self.shot("further_component")
 
     def test_the_table_sorts_in_the_forms_order(self):
         chromium.fit(self.driver, README)
