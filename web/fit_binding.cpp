@@ -31,7 +31,7 @@ static struct {
 
 static struct {
     uint64_t done, passed;
-    bool any, seen;
+    bool any;
     fit_trial first, best; // the form's choice, the top of the ranking
 } pass_state;
 

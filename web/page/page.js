@@ -184,6 +184,7 @@
     showTable();
     $('fit-results').hidden = false;
     drawMap(r.map, map);
+    if (r.sort !== currentSort()) sortTable(); // changed while it ran
   }
 
   const currentSort = () => document.querySelector('input[name="sort"]:checked').value;
