@@ -13,9 +13,9 @@
 
 // The trial's arithmetic is trial.h's; here it is shown on the screen.
 
-static const double c_weight = elements[carbon].weight;
-static const double h_weight = elements[hydrogen].weight;
-static const double n_weight = elements[nitrogen].weight;
+constexpr double c_weight = elements[carbon].weight;
+constexpr double h_weight = elements[hydrogen].weight;
+constexpr double n_weight = elements[nitrogen].weight;
 
 static ext percent(float total, double weight)
 {

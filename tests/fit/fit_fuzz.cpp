@@ -4,6 +4,7 @@
 // batch one row out per row in and a status; nothing crashes or hangs.
 #include "fit.h"
 
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -38,7 +39,7 @@ void formula(const uint8_t *data, size_t size)
     fit_error e;
     if (fit_read_formula(text.c_str(), &f, &e)) {
         for (float count : f.count)
-            if (!(count <= 3.5e38f) || count < 0)
+            if (!(count <= FLT_MAX) || count < 0)
                 abort();
         return;
     }

@@ -101,6 +101,17 @@ TEST(Program, NothingPassesIsStatusOne)
     EXPECT_EQ(run.err, "");
 }
 
+TEST(Program, AnOutputThatCannotBeWrittenIsStatusTwo)
+{
+    if (ON_WINDOWS)
+        GTEST_SKIP() << "no /dev/full for a Windows program";
+    int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    program_run run = run_program(QUINDREL_FIT, "", full, 20000, false, readme);
+    EXPECT_EQ(status_of(run), 2);
+    EXPECT_EQ(run.err, "quindrel-fit: writing the output failed\n");
+}
+
 TEST(Program, HelpAndVersion)
 {
     program_run help = fit({"--help"});
