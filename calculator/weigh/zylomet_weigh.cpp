@@ -11,8 +11,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <string>
-
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -397,14 +395,39 @@ static int weigh_formula(format f, int percent, const char *line, size_t length)
 
 // ---- input ----
 
+// The part of a line that runs past a read, in memory that grows with the
+// longest line.
+static char *held;
+static size_t held_len, held_size;
+
+// Appends n bytes to the line held; 0 when the memory is not there.
+static int hold(const char *text, size_t n)
+{
+    if (held_len + n > held_size) {
+        size_t size = held_size > 0 ? held_size : 4096;
+        while (size < held_len + n)
+            size *= 2;
+        char *grown = (char *)realloc(held, size);
+        if (grown == nullptr)
+            return 0;
+        held = grown;
+        held_size = size;
+    }
+    memcpy(held + held_len, text, n);
+    held_len += n;
+    return 1;
+}
+
+enum { input_unreadable = -1, line_too_long = -2 };
+
 // Every line of standard input, each ended by a line feed, a carriage return
 // before it taken off too; a last line without one is a line as well. A
 // line is weighed whole, however long. Returns 1 when any formula had a
-// diagnosis, -1 when the input could not be read.
+// diagnosis, input_unreadable or line_too_long when a line could not be
+// read.
 static int weigh_input(format f, int percent)
 {
     static char in_buf[1 << 16];
-    std::string line; // a line that runs past a read
     int faulty = 0;
     size_t n;
     while ((n = fread(in_buf, 1, sizeof in_buf, stdin)) > 0) {
@@ -413,26 +436,28 @@ static int weigh_input(format f, int percent)
         while ((eol = (const char *)memchr(p, '\n', end - p)) != nullptr) {
             const char *text = p;
             size_t len = eol - p;
-            if (!line.empty()) {
-                line.append(p, len);
-                text = line.data();
-                len = line.size();
+            if (held_len > 0) {
+                if (!hold(p, len))
+                    return line_too_long;
+                text = held;
+                len = held_len;
             }
             if (len > 0 && text[len - 1] == '\r')
                 len--;
             faulty |= weigh_formula(f, percent, text, len);
-            line.clear();
+            held_len = 0;
             p = eol + 1;
         }
-        line.append(p, end - p);
+        if (!hold(p, end - p))
+            return line_too_long;
     }
     if (ferror(stdin))
-        return -1;
-    if (!line.empty()) {
-        size_t len = line.size();
-        if (line[len - 1] == '\r')
+        return input_unreadable;
+    if (held_len > 0) {
+        size_t len = held_len;
+        if (held[len - 1] == '\r')
             len--;
-        faulty |= weigh_formula(f, percent, line.data(), len);
+        faulty |= weigh_formula(f, percent, held, len);
     }
     return faulty;
 }
@@ -549,9 +574,11 @@ static int run(int argc, char **argv)
     } else {
         faulty = weigh_input(f, percent);
         if (faulty < 0) {
+            const char *why =
+                faulty == line_too_long ? "a line too long for the memory" : strerror(errno);
             put_end(f);
             flush_out();
-            fprintf(stderr, "%s: standard input: %s\n", program, strerror(errno));
+            fprintf(stderr, "%s: standard input: %s\n", program, why);
             return 2;
         }
     }
