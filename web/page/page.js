@@ -283,12 +283,37 @@
 
     const values = data.values, pass = data.pass;
     const top = info.scale_top;
+    // Each pixel shows the best of the cells under it, and passes when one
+    // of them does: a narrow valley stays visible on a long grid.
+    const span = (n, pixels) => {
+      const from = new Int32Array(pixels), to = new Int32Array(pixels);
+      for (let p = 0; p < pixels; p++) {
+        from[p] = Math.floor(p * n / pixels);
+        to[p] = Math.max(from[p] + 1, Math.floor((p + 1) * n / pixels));
+      }
+      return { from, to };
+    };
+    const xs = span(nx, pw), ys = span(ny, ph);
+    const best = new Float64Array(pw * ph).fill(NaN), ok = new Uint8Array(pw * ph);
+    for (let py = 0; py < ph; py++) {
+      const j0 = ny - ys.to[py], j1 = ny - ys.from[py]; // rows run upwards
+      for (let px = 0; px < pw; px++) {
+        let v = NaN, any = 0;
+        for (let j = j0; j < j1; j++)
+          for (let i = xs.from[px]; i < xs.to[px]; i++) {
+            const c = i + nx * j, x = values[c];
+            if (x < v || (Number.isNaN(v) && !Number.isNaN(x))) v = x;
+            any |= pass[c];
+          }
+        best[py * pw + px] = v;
+        ok[py * pw + px] = any;
+      }
+    }
     const image = g.createImageData(pw, ph);
-    const cellOf = (px, py) => Math.floor(px * nx / pw) + nx * (ny - 1 - Math.floor(py * ny / ph));
+    const out = (x, y) => x < 0 || y < 0 || x >= pw || y >= ph || !ok[y * pw + x];
     for (let py = 0; py < ph; py++) {
       for (let px = 0; px < pw; px++) {
-        const c = cellOf(px, py);
-        const v = values[c];
+        const v = best[py * pw + px];
         const o = 4 * (py * pw + px);
         if (Number.isNaN(v)) {
           image.data[o] = image.data[o + 1] = image.data[o + 2] = 200;
@@ -297,10 +322,9 @@
           image.data[o] = r; image.data[o + 1] = gr; image.data[o + 2] = b;
         }
         image.data[o + 3] = 255;
-        // The edge of the passing region, two pixels wide: white outside,
-        // black inside, seen on every colour of the scale.
-        if (pass[c]) {
-          const out = (x, y) => x < 0 || y < 0 || x >= pw || y >= ph || !pass[cellOf(x, y)];
+        // The edge of the passing region, two pixels wide: black inside,
+        // white within that, seen on every colour of the scale.
+        if (ok[py * pw + px]) {
           if (out(px - 1, py) || out(px + 1, py) || out(px, py - 1) || out(px, py + 1))
             image.data[o] = image.data[o + 1] = image.data[o + 2] = 0;
           else if (out(px - 2, py) || out(px + 2, py) || out(px, py - 2) || out(px, py + 2))
