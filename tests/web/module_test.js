@@ -192,6 +192,27 @@ test("the module weighs the calculator's formulas as zylomet-weigh does", async 
   assert.strictEqual(k4.weight, '368.347');
 });
 
+test('random lines weigh as zylomet-weigh weighs them, quotes and backslashes too', async () => {
+  const m = await require(process.env.WEIGH_MODULE)();
+  const r = rng(17);
+  const letters = 'CHNOSKFelUYbaZn()0123456789 "\\\t*+-.';
+  const list = [];
+  for (let i = 0; i < 400; i++) {
+    let line = '';
+    for (let n = r.below(12); n >= 0; n--) line += letters[r.below(letters.length)];
+    list.push(line);
+  }
+  const run = spawnSync(weighCommand, ['--tsv'], { input: list.join('\n') + '\n', encoding: 'utf8' });
+  const rows = run.stdout.split('\n').slice(1, -1);
+  assert.strictEqual(rows.length, list.length);
+  list.forEach((line, i) => {
+    const cells = rows[i].split('\t');
+    const r = JSON.parse(m.ccall('web_weigh', 'string', ['string'], [line]));
+    assert.strictEqual(r.formula, line);
+    assert.deepStrictEqual([r.weight, r.diagnosis], cells.slice(-2), JSON.stringify(line) + ' ' + rows[i]);
+  });
+});
+
 test("the composition is zylomet-weigh's --percent", async () => {
   const m = await require(process.env.WEIGH_MODULE)();
   for (const formula of ['K4(Fe(CN)6)', 'C6H12O6', 'Fe2(SO4)3(H2O)9', 'CH3CH3', 'H222']) {

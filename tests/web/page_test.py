@@ -99,6 +99,14 @@ class Page(unittest.TestCase):
         self.assertFalse(self.find("fit-results").is_displayed())
         self.shot("formula_fault")
 
+    def test_a_range_the_command_refuses_is_shown_at_its_field(self):
+        chromium.fit(self.driver, dict(README, **{"salt-lo": "3", "salt-hi": "1"}))
+        fault = self.find("problem-fault")
+        self.assertTrue(fault.is_displayed())
+        self.assertEqual(fault.text, "--salt 3:1: LO is greater than HI")
+        self.assertEqual(self.find("salt-lo").get_attribute("aria-invalid"), "true")
+        self.assertFalse(self.find("fit-results").is_displayed())
+
     def test_K4_Fe_CN_6_weighs_368_347(self):
         box = self.find("formula")
         box.send_keys("K4(Fe(CN)6)", Keys.ENTER)

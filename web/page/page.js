@@ -69,7 +69,10 @@
   // the faulty position marked; the cursor put there.
   function showFault(error) {
     const fields = { 'salt-range': 'salt-lo', 'solvate-range': 'solvate-lo' };
-    const id = fields[error.field] || error.field;
+    // The refusals of the whole problem name the command's option: the
+    // field that holds it.
+    const options = { '--salt': 'salt-lo', '--solvate': 'solvate-lo', '--step': 'step', '--accuracy': 'accuracy' };
+    const id = fields[error.field] || error.field || options[error.message.split(' ')[0]];
     const field = id && $(id);
     const box = (field && $(id + '-fault')) || $('problem-fault');
     box.textContent = '';
