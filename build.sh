@@ -124,16 +124,11 @@ web_build() { # [native build folder]
     cmake --build build-web -j "$jobs"
 }
 
-# The companions of a native build, for the page's tests to compare with.
+# The companions of the native build in build/, for the page's tests to
+# compare with (the options those of ./build.sh test, which shares it).
 native_commands() {
-    configure_only build -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON
+    cmake -S . -B build -DWERROR="${WERROR:-OFF}" -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON >/dev/null
     cmake --build build -j "$jobs" --target quindrel-fit zylomet-weigh
-}
-
-configure_only() { # dir, extra cmake arguments
-    local dir=$1
-    shift
-    cmake -S . -B "$dir" -DWERROR="${WERROR:-OFF}" "$@" >/dev/null
 }
 
 fuzz_run() { # target, corpus folder
