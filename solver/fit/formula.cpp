@@ -62,7 +62,6 @@ static bool read_count(const char *text, int *pos, double *count, fit_error *e)
 static bool read_group(const char *text, int *pos, int depth, double count[element_count],
                        fit_error *e)
 {
-    int start = *pos;
     while (text[*pos] != '\0' && text[*pos] != ')') {
         int at = *pos;
         char c = text[at];
@@ -101,7 +100,6 @@ static bool read_group(const char *text, int *pos, int depth, double count[eleme
     }
     if (text[*pos] == ')' && depth == 0)
         return fault_at(e, text, unmatched, *pos);
-    (void)start;
     return true;
 }
 

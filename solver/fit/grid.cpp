@@ -12,8 +12,8 @@ static int factors_of(const fit_problem *p) { return 2 + p->added; }
 
 // The sum of the terms that stay the same through a sweep of the salt
 // factor: solvate * solvate_factor, then each added component's, in that
-// order. With no added component it is the form's own solvate term. which
-// is the formula weight's (-1) or the atoms' of element which.
+// order; with no added component, the form's own solvate term. For the
+// formula weight (which = -1) or for the atoms of element which.
 static ext sweep_term(const fit_problem *p, const float factor[], int which)
 {
     ext sum = 0;

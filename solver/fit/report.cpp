@@ -488,7 +488,7 @@ static void put_nothing_passes(textbuf *err, const fit_tally &tally)
 {
     put(err, "quindrel-fit: no composition passes (");
     put_uint(err, tally.tried);
-    put(err, tally.tried == 1 ? " tried)\n" : " tried)\n");
+    put(err, " tried)\n");
 }
 
 int fit_run(const fit_options *o, fit_sink out, fit_sink err)

@@ -419,6 +419,23 @@ TEST(Grid, OnlyTheElementsGivenAreCompared)
                      "0.0\t0.0\t194.19\t49.48\t-0.00\t5.19\t-0.00\t0.00\t0.00\t1\n");
 }
 
+TEST(Grid, ATrialOfWeightZeroIsTriedAndDoesNotPass)
+{
+    // No base: at a salt factor of 0 nothing weighs anything, where the
+    // form would end; every other trial is pure HCl.
+    fit_options o;
+    fit_defaults(&o);
+    fit_error e;
+    ASSERT_TRUE(fit_set_part(&o.problem, 1, "HCl", &e));
+    ASSERT_TRUE(fit_set_range(&o.problem, 0, "1", &e));
+    ASSERT_TRUE(fit_set_found(&o.problem, "H=2.76", &e));
+    fit_tally tally;
+    fit_search(&o.problem, [](void *, const fit_trial *) {}, nullptr, &tally);
+    EXPECT_EQ(tally.tried, 11u);
+    EXPECT_EQ(tally.passed, 10u);
+    EXPECT_EQ(tally.first.order, 1u);
+}
+
 TEST(Grid, AddedComponentsAndAFinerStep)
 {
     fit_options o = readme_example();
