@@ -227,7 +227,6 @@ static void put_field(format f, const char *s, size_t n)
 enum { most_columns = 5 };
 
 struct column {
-    const char *name;
     const char *text; // null: empty
     size_t length;
     int number; // JSON: a number, not a string
@@ -238,25 +237,30 @@ struct row {
     int columns;
 };
 
-static void add(row *r, const char *name, const char *text, size_t length, int number)
+static void add(row *r, const char *text, size_t length, int number)
 {
-    r->col[r->columns++] = column{name, text, length, number};
+    r->col[r->columns++] = column{text, length, number};
 }
 
-static void add(row *r, const char *name, const char *text, int number)
+static void add(row *r, const char *text, int number)
 {
-    add(r, name, text, text != nullptr ? strlen(text) : 0, number);
+    add(r, text, text != nullptr ? strlen(text) : 0, number);
 }
 
 static long rows_written;
 
-static void put_header(format f, const row &r)
+// The columns of the two kinds of row, in their order.
+static const char *const weight_columns[] = {"formula", "weight", "diagnosis", nullptr};
+static const char *const percent_columns[] = {"formula", "element",   "count",
+                                              "percent", "diagnosis", nullptr};
+
+static void put_header(format f, const char *const *names)
 {
     if (f == tsv || f == csv) {
-        for (int k = 0; k < r.columns; k++) {
+        for (int k = 0; names[k] != nullptr; k++) {
             if (k > 0)
                 put_byte(f == tsv ? '\t' : ',');
-            put(r.col[k].name);
+            put(names[k]);
         }
         put_byte('\n');
     } else if (f == json) {
@@ -264,7 +268,8 @@ static void put_header(format f, const row &r)
     }
 }
 
-static void put_row(format f, const row &r)
+// A row, its columns named by names (JSON).
+static void put_row(format f, const char *const *names, const row &r)
 {
     if (f == json) {
         put(rows_written > 0 ? ",\n{" : "{");
@@ -273,7 +278,7 @@ static void put_row(format f, const row &r)
             if (k > 0)
                 put_byte(',');
             put_byte('"');
-            put(c.name); // plain ASCII
+            put(names[k]); // plain ASCII
             put("\":", 2);
             if (c.text == nullptr)
                 put("null", 4);
@@ -305,27 +310,6 @@ static void put_end(format f)
 {
     if (f == json)
         put(rows_written > 0 ? "\n]\n" : "]\n");
-}
-
-// The columns of each kind of row, for the header.
-static row weight_header()
-{
-    row r = {};
-    add(&r, "formula", "", 0);
-    add(&r, "weight", "", 0);
-    add(&r, "diagnosis", "", 0);
-    return r;
-}
-
-static row percent_header()
-{
-    row r = {};
-    add(&r, "formula", "", 0);
-    add(&r, "element", "", 0);
-    add(&r, "count", "", 0);
-    add(&r, "percent", "", 0);
-    add(&r, "diagnosis", "", 0);
-    return r;
 }
 
 // A count of atoms, a whole number: exact as an integer below 2^53.
@@ -360,21 +344,21 @@ static int weigh_formula(format f, int percent, const char *line, size_t length)
     int weight_number = strcmp(weight, "inf") != 0;
     if (!percent) {
         row r = {};
-        add(&r, "formula", line, length, 0);
-        add(&r, "weight", faulty ? nullptr : weight, weight_number);
-        add(&r, "diagnosis", none, 0);
-        put_row(f, r);
+        add(&r, line, length, 0);
+        add(&r, faulty ? nullptr : weight, weight_number);
+        add(&r, none, 0);
+        put_row(f, weight_columns, r);
         return faulty;
     }
     if (faulty || c.elements == 0) {
         // a formula without an element to show still has its row
         row r = {};
-        add(&r, "formula", line, length, 0);
-        add(&r, "element", nullptr, 0);
-        add(&r, "count", nullptr, 1);
-        add(&r, "percent", nullptr, 1);
-        add(&r, "diagnosis", none, 0);
-        put_row(f, r);
+        add(&r, line, length, 0);
+        add(&r, nullptr, 0);
+        add(&r, nullptr, 1);
+        add(&r, nullptr, 1);
+        add(&r, none, 0);
+        put_row(f, percent_columns, r);
         return faulty;
     }
     for (int k = 0; k < c.elements; k++) {
@@ -383,12 +367,12 @@ static int weigh_formula(format f, int percent, const char *line, size_t length)
         count_text(count, sizeof count, e.count);
         snprintf(share, sizeof share, "%.2f", e.percent);
         row r = {};
-        add(&r, "formula", line, length, 0);
-        add(&r, "element", e.symbol, 0);
-        add(&r, "count", count, 1);
-        add(&r, "percent", share, 1);
-        add(&r, "diagnosis", nullptr, 0);
-        put_row(f, r);
+        add(&r, line, length, 0);
+        add(&r, e.symbol, 0);
+        add(&r, count, 1);
+        add(&r, share, 1);
+        add(&r, nullptr, 0);
+        put_row(f, percent_columns, r);
     }
     return 0;
 }
@@ -403,6 +387,8 @@ static size_t held_len, held_size;
 // Appends n bytes to the line held; 0 when the memory is not there.
 static int hold(const char *text, size_t n)
 {
+    if (n == 0)
+        return 1; // nothing to keep, and perhaps no memory yet to keep it in
     if (held_len + n > held_size) {
         size_t size = held_size > 0 ? held_size : 4096;
         while (size < held_len + n)
@@ -566,7 +552,7 @@ static int run(int argc, char **argv)
         f = chosen;
     }
 
-    put_header(f, percent ? percent_header() : weight_header());
+    put_header(f, percent ? percent_columns : weight_columns);
     int faulty = 0;
     if (optind < argc) {
         for (int k = optind; k < argc; k++)
