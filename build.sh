@@ -15,6 +15,10 @@
 #   ./build.sh package-windows build-windows/labtools-windows.zip: the .exe files,
 #                              their manual pages as text, a short README, the
 #                              licence and the source
+#   ./build.sh web             the page in the browser: build-web/labtools-web/
+#   ./build.sh test-web        its tests: the modules under node, the page in Chromium
+#   ./build.sh bench-web       a one-million-trial grid in the page, timed in Chromium
+#   ./build.sh package-web     build-web/labtools-web.zip
 # Each build is a preset of CMakePresets.json, in the folder it names.
 # WERROR=ON turns compiler warnings into errors (CI); JOBS=N sets the
 # parallel jobs (default: every core).
@@ -38,6 +42,10 @@ windows_packages=(g++-mingw-w64-x86-64-posix wine64 googletest zip unzip groff-b
 # registration that it recommends: CTest calls it by name), the arm64
 # libraries that the programs and the tests link, and the arm64 C++ run-time
 # library that the emulated programs load.
+# The page: emscripten, and for its tests Chromium, its WebDriver and
+# Selenium, and GoogleTest's sources for the engines' tests in WebAssembly.
+web_packages=(emscripten cmake make)
+web_test_packages=(chromium chromium-driver python3-selenium googletest)
 cross_packages=(g++-aarch64-linux-gnu qemu-user libstdc++6:arm64
                 libncurses-dev:arm64 libreadline-dev:arm64 libgtest-dev:arm64)
 
@@ -135,6 +143,26 @@ gpl_notices() { # folder
     sed 's/$/\r/' LICENSE >"$1/LICENSE.txt"
 }
 
+# The page in build-web/labtools-web/, emscripten's build; native_dir, when
+# given, is a native build whose companions the tests compare it with.
+web_build() { # [native build folder]
+    # Debian's emcc finds its acorn only there with a node from elsewhere.
+    export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+    # node runs the build's test programs; emcmake's default adds an option
+    # that node 20 no longer has.
+    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
+        -DCMAKE_COMPILE_WARNING_AS_ERROR="${WERROR:-OFF}" -DNATIVE_COMMANDS="${1:-}" >/dev/null
+    cmake --build build-web -j "$jobs"
+}
+
+# The companions of the native build in build/, for the page's tests to
+# compare with (the options those of ./build.sh test, which shares it).
+native_commands() {
+    configure_only default
+    cmake --build build -j "$jobs" --target quindrel-fit zylomet-weigh
+}
+
 fuzz_run() { # target, corpus folder
     local work=build-fuzz/corpus/$1 log=build-fuzz/$1.log
     mkdir -p "$work"
@@ -208,14 +236,17 @@ bench)
     find build-release/bench -type f -name 'bench_*' -perm -u+x | sort | while read -r b; do "$b"; done
     ;;
 package)
-    deps "${build_packages[@]}" "${package_packages[@]}"
+    deps "${build_packages[@]}" "${package_packages[@]}" "${web_packages[@]}"
+    # The page goes into the package as it is built here.
+    web_build
     # Debian's own compiler and linker flags, hardening included; a build
     # of its own, installed under /usr, without the tests.
     export DEB_BUILD_MAINT_OPTIONS=hardening=+all
     rm -f build-package/*.deb
     configure package \
         -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-        -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+        -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+        -DWEB_PAGE="$PWD/build-web/labtools-web"
     (cd build-package && cpack -G DEB >/dev/null)
     deb=$(echo build-package/*.deb)
     lintian --fail-on error,warning "$deb"
@@ -265,6 +296,30 @@ package-windows)
         C12H23N6O3S HCl H2O C=38.31 H=6.62 N=22.21 | grep -q '^27 of 651 compositions pass:'
     rm -rf "$check"
     echo "build-windows/labtools-windows.zip"
+    ;;
+web)
+    deps "${web_packages[@]}"
+    web_build
+    echo "build-web/labtools-web/index.html"
+    ;;
+test-web)
+    deps "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
+    native_commands
+    web_build "$PWD/build"
+    ctest --test-dir build-web --output-on-failure --no-tests=error -j "$jobs"
+    echo "screenshots: build-web/screenshots/"
+    ;;
+bench-web)
+    deps "${web_packages[@]}" "${web_test_packages[@]}"
+    web_build
+    python3 tests/web/page_bench.py build-web/labtools-web/index.html
+    ;;
+package-web)
+    deps "${web_packages[@]}" zip
+    web_build
+    rm -f build-web/labtools-web.zip
+    (cd build-web && zip -q -r -X labtools-web.zip labtools-web)
+    echo "build-web/labtools-web.zip"
     ;;
 *)
     sed -n '2,/^[^#]/ s/^# \{0,1\}//p' "$0" >&2

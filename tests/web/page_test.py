@@ -1,0 +1,196 @@
+"""The page in Debian's Chromium, as a chemist uses it: typed in, run with
+Enter, read off the screen. A screenshot of each state goes to SCREENSHOTS.
+PAGE: the built index.html."""
+
+import base64
+import os
+import unittest
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+import chromium
+
+PAGE = os.environ["PAGE"]
+SHOTS = os.environ["SCREENSHOTS"]
+
+README = {"base": "C12H23N6O3S", "salt": "HCl", "solvate": "H2O", "found-C": "38.31",
+          "found-H": "6.62", "salt-lo": "0", "salt-hi": "3", "solvate-lo": "0",
+          "solvate-hi": "2", "found-N": "22.21"}
+SENTENCE = ("Anal. Calcd for C12H23N6O3S\u00b71.1HCl\u00b70.3H2O: C, 38.24; H, 6.61; N, 22.30. "
+            "Found: C, 38.31; H, 6.62; N, 22.21.")
+
+
+class Page(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        os.makedirs(SHOTS, exist_ok=True)
+        cls.driver = chromium.start()
+
+    @classmethod
+    def tearDownClass(cls):
+        chromium.stop(cls.driver)
+
+    def setUp(self):
+        chromium.open_page(self.driver, PAGE)
+
+    def shot(self, name):
+        """The whole page, beyond the window too (Chromium's own capture)."""
+        metrics = self.driver.execute_cdp_cmd("Page.getLayoutMetrics", {})["cssContentSize"]
+        picture = self.driver.execute_cdp_cmd("Page.captureScreenshot", {
+            "format": "png", "captureBeyondViewport": True,
+            "clip": {"x": 0, "y": 0, "width": metrics["width"], "height": metrics["height"], "scale": 1}})
+        with open(os.path.join(SHOTS, name + ".png"), "wb") as f:
+            f.write(base64.b64decode(picture["data"]))
+
+    def find(self, id):
+        return self.driver.find_element("id", id)
+
+    def rows(self):
+        return [[td.text for td in tr.find_elements("tag name", "td")] +
+                [tr.get_attribute("class")]
+                for tr in self.driver.find_elements("css selector", "#rows tbody tr")]
+
+    def test_readme_example_ranks_27_compositions_and_marks_the_forms_choice(self):
+        chromium.fit(self.driver, README)
+        self.assertEqual(self.find("counts").text, "27 of 651 compositions tried pass.")
+        rows = self.rows()
+        self.assertEqual(len(rows), 27)
+        self.assertEqual(rows[0][:2], ["1.1", "0.3"])
+        self.assertEqual(rows[0][-2], "0.07")  # rms; the largest deviation before it
+        self.assertEqual(rows[0][-3], "0.09")
+        marked = [r for r in rows if r[-1] == "form-choice"]
+        self.assertEqual(len(marked), 1)
+        self.assertEqual(marked[0][:2], ["1.2", "0.0"])
+        self.assertEqual(self.find("anal").text, SENTENCE)
+        self.find("copy-anal").click()
+        WebDriverWait(self.driver, 10).until(lambda d: self.find("copy-status").text != "")
+        self.shot("readme_example")
+
+    def test_a_further_component_has_its_column(self):
+        self.find("adds").click()
+        self.find("add1").send_keys("CH3OH")
+        self.find("add1-hi").clear()
+        self.find("add1-hi").send_keys("0.5")
+        chromium.fit(self.driver, README)
+        self.assertEqual(self.find("counts").text.split(" of ")[1], "3,906 compositions tried pass.")
+        self.assertTrue(self.find("counts").text.startswith("83 of "))
+        head = [th.text for th in self.driver.find_elements("css selector", "#rows thead th")]
+        self.assertEqual(head[:4], ["salt", "solvate", "CH3OH", "weight"])
+        self.shot("further_component")
+
+    def test_the_table_sorts_in_the_forms_order(self):
+        chromium.fit(self.driver, README)
+        self.find("fit-results").find_element("css selector", 'input[value="order"]').click()
+        WebDriverWait(self.driver, 10).until(lambda d: "form's order" in self.find("rows-caption").text)
+        rows = self.rows()
+        self.assertEqual(rows[0][:2], ["1.2", "0.0"])
+        self.assertEqual(rows[0][-1], "form-choice")
+        self.shot("sorted_in_the_forms_order")
+
+    def test_a_formula_fault_is_shown_at_its_field_with_its_place_marked(self):
+        chromium.fit(self.driver, {"base": "c1l1", "salt": "", "solvate": "", "found-C": "40"})
+        fault = self.find("base-fault")
+        self.assertTrue(fault.is_displayed())
+        self.assertIn("Error... one letter unknown atom?", fault.text)
+        self.assertEqual(fault.find_element("tag name", "mark").text, "l")
+        self.assertEqual(self.find("base").get_attribute("aria-invalid"), "true")
+        self.assertFalse(self.find("fit-results").is_displayed())
+        self.shot("formula_fault")
+
+    def test_a_range_the_command_refuses_is_shown_at_its_field(self):
+        chromium.fit(self.driver, dict(README, **{"salt-lo": "3", "salt-hi": "1"}))
+        fault = self.find("problem-fault")
+        self.assertTrue(fault.is_displayed())
+        self.assertEqual(fault.text, "--salt 3:1: LO is greater than HI")
+        self.assertEqual(self.find("salt-lo").get_attribute("aria-invalid"), "true")
+        self.assertFalse(self.find("fit-results").is_displayed())
+
+    def test_K4_Fe_CN_6_weighs_368_347(self):
+        box = self.find("formula")
+        box.send_keys("K4(Fe(CN)6)", Keys.ENTER)
+        WebDriverWait(self.driver, 10).until(lambda d: "368.347" in self.find("weight").text)
+        self.assertEqual(self.find("weight").text,
+                         "The molecular weight of K4(Fe(CN)6) is 368.347 grams/mole.")
+        elements = [r.find_elements("tag name", "td")[0].text
+                    for r in self.driver.find_elements("css selector", "#composition tbody tr")]
+        self.assertEqual(elements, ["K", "Fe", "C", "N"])
+        box.clear()
+        box.send_keys("(H2O", Keys.ENTER)
+        WebDriverWait(self.driver, 10).until(lambda d: "Unmatched" in self.find("weight").text)
+        self.driver.execute_script("document.getElementById('weigh-title').scrollIntoView()")
+        self.shot("molecular_weight_diagnosis")
+
+    def test_the_heat_map_outlines_the_passing_region_and_shows_a_cells_value(self):
+        chromium.fit(self.driver, README)
+        canvas = self.find("map")
+        # The outline: pixels of the edge pattern, black and white in turn.
+        outline = self.driver.execute_script("""
+            const c = document.getElementById('map'), g = c.getContext('2d');
+            const d = g.getImageData(0, 0, c.width, c.height).data;
+            let black = 0, colours = new Set();
+            for (let i = 0; i < d.length; i += 4) {
+              if (d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 0) black++;
+              colours.add(d[i] << 16 | d[i + 1] << 8 | d[i + 2]);
+            }
+            return [black, colours.size];""")
+        self.assertGreater(outline[0], 20)
+        self.assertGreater(outline[1], 50)  # a colour scale, not a flat fill
+        self.assertIn("27 of 651", canvas.get_attribute("aria-label"))
+        # The best cell is shown first; the keys move over the map.
+        self.assertEqual(self.find("map-value").text,
+                         "salt factor 1.1, solvate factor 0.3: largest deviation 0.09, within the accuracy")
+        canvas.send_keys(Keys.ARROW_RIGHT)
+        self.assertTrue(self.find("map-value").text.startswith("salt factor 1.2, solvate factor 0.3"))
+        # The pointer at the bottom left corner: no salt, no solvate.
+        box = canvas.rect
+        ActionChains(self.driver).move_to_element_with_offset(
+            canvas, -box["width"] / 2 + 60, box["height"] / 2 - 44).perform()
+        self.assertTrue(self.find("map-value").text.startswith("salt factor 0.0, solvate factor 0.0: largest deviation"),
+                        self.find("map-value").text)
+        self.driver.execute_script("document.querySelector('.landscape').scrollIntoView()")
+        self.shot("heat_map")
+
+    def test_stop_ends_a_long_grid_and_the_page_goes_on(self):
+        fields = dict(README, **{"salt-hi": "9999.9", "solvate-hi": "99.9"})  # 10^8 trials
+        for name, text in fields.items():
+            box = self.find(name)
+            box.clear()
+            box.send_keys(text)
+        self.find("run").click()
+        # About 10^8: the salt factor drifts off its tenths over so long a range.
+        WebDriverWait(self.driver, 30).until(
+            lambda d: float(self.find("progress").get_attribute("value")) > 0)
+        self.assertRegex(self.find("fit-status").text, r"^Fitting\u2026 [0-9,]+ of 100,0[0-9,]+ trials$")
+        self.assertTrue(self.find("progress").is_displayed())
+        self.shot("long_grid_running")
+        self.find("stop").click()
+        self.assertIn("Stopped after", self.find("fit-status").text)
+        self.assertTrue(self.find("run").is_enabled())
+        self.assertFalse(self.find("stop").is_enabled())
+        self.shot("long_grid_stopped")
+        chromium.fit(self.driver, README)
+        self.assertEqual(self.find("counts").text, "27 of 651 compositions tried pass.")
+
+    def test_a_phones_width_and_200_percent_zoom_need_no_sideways_scrolling(self):
+        chromium.fit(self.driver, README)
+        try:
+            self.driver.set_window_size(400, 900)
+            wide = self.driver.execute_script(
+                "return document.documentElement.scrollWidth - document.documentElement.clientWidth")
+            self.assertLessEqual(wide, 0)
+            self.shot("phone_width")
+            self.driver.set_window_size(1280, 1000)
+            self.driver.execute_script("document.body.style.zoom = '200%'")
+            wide = self.driver.execute_script(
+                "return document.documentElement.scrollWidth - document.documentElement.clientWidth")
+            self.assertLessEqual(wide, 0)
+            self.shot("zoom_200")
+        finally:
+            self.driver.execute_script("document.body.style.zoom = ''")
+            self.driver.set_window_size(1280, 1000)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,369 @@
+// quindrel-fit's engine for the page. The page hands over its fields as
+// (name, text) pairs; the engine's own setters judge them, so a fault reads
+// as the command's would, with the field it belongs to. Then one pass over
+// the whole grid draws the landscape (every trial's largest deviation), and
+// the engine's own writer gives the table's rows and the sentence.
+#include "fit.h"
+#include "fit_text.h"
+#include "json_text.h"
+
+#include <emscripten/emscripten.h>
+#include <math.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+// The landscape has at most this many cells a side; a longer range is
+// drawn in blocks of neighbouring trials, each showing its best.
+constexpr int map_side_max = 1024;
+
+static fit_options options;
+static uint64_t trials;
+static char answer[1 << 20];
+
+static struct {
+    int nx, ny;            // cells of the map: salt across, solvate up
+    uint64_t salts, solvates; // trials along each axis
+    double value[map_side_max * map_side_max]; // the best largest deviation in the cell
+    uint8_t pass[map_side_max * map_side_max]; // some trial of the cell passes
+    float first[2][map_side_max], last[2][map_side_max]; // the factors at its edges
+} map;
+
+static struct {
+    uint64_t done, passed;
+    bool any;
+    fit_trial first, best; // the form's choice, the top of the ranking
+} pass_state;
+
+// The progress of the pass, to the page: the worker's JavaScript posts it.
+EM_JS(void, web_progress, (double done, double total), {
+    if (typeof postMessage === 'function' && typeof WorkerGlobalScope !== 'undefined')
+        postMessage({kind: 'progress', done: done, total: total});
+});
+
+// Where a field's text goes; false with *e filled in.
+static bool set_field(const char *name, const char *text, fit_error *e)
+{
+    fit_problem *p = &options.problem;
+    if (strcmp(name, "base") == 0)
+        return fit_set_part(p, 0, text, e);
+    if (strcmp(name, "salt") == 0)
+        return fit_set_part(p, 1, text, e);
+    if (strcmp(name, "solvate") == 0)
+        return fit_set_part(p, 2, text, e);
+    if (strcmp(name, "salt-range") == 0)
+        return fit_set_range(p, 0, text, e);
+    if (strcmp(name, "solvate-range") == 0)
+        return fit_set_range(p, 1, text, e);
+    if (strncmp(name, "add", 3) == 0)
+        return fit_add_part(p, text, e);
+    if (strncmp(name, "found-", 6) == 0)
+        return fit_set_found(p, text, e);
+    if (strcmp(name, "step") == 0)
+        return fit_set_step(p, text, e);
+    if (strcmp(name, "accuracy") == 0)
+        return fit_set_accuracy(p, text, e);
+    strcpy(e->message, "unknown field");
+    e->at = -1;
+    return false;
+}
+
+static const char *error_answer(const char *field, const fit_error &e)
+{
+    json_text j;
+    json_begin(&j, answer, sizeof answer);
+    json_raw(&j, "{\"error\":{");
+    json_key(&j, "field");
+    json_string(&j, field);
+    json_raw(&j, ",");
+    json_key(&j, "message");
+    json_string(&j, e.message);
+    if (e.at >= 0) {
+        json_raw(&j, ",");
+        json_key(&j, "text");
+        json_string(&j, e.text);
+        json_raw(&j, ",");
+        json_key(&j, "position");
+        json_int(&j, e.at);
+    }
+    json_raw(&j, "}}");
+    return json_end(&j);
+}
+
+// The trials along one factor's range: the engine counts them as it steps.
+static uint64_t axis_trials(int factor)
+{
+    fit_problem one = options.problem;
+    for (int k = 0; k < fit_factors_max; k++)
+        if (k != factor)
+            one.upper[k] = one.lower[k];
+    uint64_t n = 0;
+    fit_error e;
+    return fit_check(&one, &n, &e) ? n : 0;
+}
+
+// Fields: count zero-ended texts, name then text, name then text...
+extern "C" EMSCRIPTEN_KEEPALIVE const char *web_fit_begin(int count, const char *fields)
+{
+    fit_defaults(&options);
+    options.format = fit_tsv;
+    options.utf8 = true;
+    fit_error e;
+    e.at = -1;
+    const char *f = fields;
+    for (int i = 0; i + 1 < count; i += 2) {
+        const char *name = f;
+        const char *text = name + strlen(name) + 1;
+        f = text + strlen(text) + 1;
+        if (!set_field(name, text, &e))
+            return error_answer(name, e);
+    }
+    if (!fit_check(&options.problem, &trials, &e))
+        return error_answer("", e);
+    map.salts = axis_trials(0);
+    map.solvates = axis_trials(1);
+    json_text j;
+    json_begin(&j, answer, sizeof answer);
+    json_raw(&j, "{");
+    json_key(&j, "total");
+    json_int(&j, (long long)trials);
+    json_raw(&j, "}");
+    return json_end(&j);
+}
+
+// The ranking's order: the largest deviation, then the root-mean-square,
+// then the form's order.
+static bool ranks_before(const fit_trial &a, const fit_trial &b)
+{
+    if (a.max_abs != b.max_abs)
+        return a.max_abs < b.max_abs;
+    if (a.rms != b.rms)
+        return a.rms < b.rms;
+    return a.order < b.order;
+}
+
+static void visit(void *, const fit_trial *t)
+{
+    uint64_t si = t->order % map.salts, vi = t->order / map.salts % map.solvates;
+    int x = (int)(si * (uint64_t)map.nx / map.salts), y = (int)(vi * (uint64_t)map.ny / map.solvates);
+    int cell = x + map.nx * y;
+    bool passes = t->max_abs < options.problem.accuracy;
+    if (!(t->max_abs >= map.value[cell])) // NaN: no trial there yet
+        map.value[cell] = t->max_abs;
+    map.pass[cell] |= passes;
+    if (vi == 0 && t->order < map.salts) { // the first sweep gives the salt axis
+        if (si == 0 || (int)((si - 1) * map.nx / map.salts) != x)
+            map.first[0][x] = t->factor[0];
+        map.last[0][x] = t->factor[0];
+    }
+    if (si == 0 && t->order < map.salts * map.solvates) {
+        if (vi == 0 || (int)((vi - 1) * map.ny / map.solvates) != y)
+            map.first[1][y] = t->factor[1];
+        map.last[1][y] = t->factor[1];
+    }
+    if (passes) {
+        if (!pass_state.any)
+            pass_state.first = *t;
+        if (!pass_state.any || ranks_before(*t, pass_state.best))
+            pass_state.best = *t;
+        pass_state.any = true;
+        pass_state.passed++;
+    }
+    if ((++pass_state.done & 0xffff) == 0)
+        web_progress((double)pass_state.done, (double)trials);
+}
+
+static void json_cell(json_text *j, const char *name, const fit_trial &t)
+{
+    uint64_t si = t.order % map.salts, vi = t.order / map.salts % map.solvates;
+    char text[64];
+    snprintf(text, sizeof text, "[%d,%d]", (int)(si * (uint64_t)map.nx / map.salts),
+             (int)(vi * (uint64_t)map.ny / map.solvates));
+    json_raw(j, ",");
+    json_key(j, name);
+    json_raw(j, text);
+}
+
+static void json_fixed(json_text *j, double v, int decimals)
+{
+    char text[fit_text_max + 400];
+    fit_fixed(text, v, decimals);
+    json_string(j, text);
+}
+
+// The factors' decimals, as the engine writes them.
+static int factor_digits() { return factor_decimals(&options.problem); }
+
+// Ticks at about every sixth of an axis, their texts the engine's.
+static void json_ticks(json_text *j, const char *name, int axis, int cells)
+{
+    json_raw(j, ",");
+    json_key(j, name);
+    json_raw(j, "[");
+    int every = cells > 6 ? (cells + 5) / 6 : 1;
+    for (int k = 0; k < cells; k += every) {
+        json_raw(j, k ? ",{\"at\":" : "{\"at\":");
+        json_int(j, k);
+        json_raw(j, ",\"text\":");
+        json_fixed(j, map.first[axis][k], factor_digits());
+        json_raw(j, "}");
+    }
+    json_raw(j, "]");
+}
+
+
+// The pass over the whole grid: every trial, passing or not, into the map.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *web_fit_landscape()
+{
+    map.nx = (int)(map.salts < map_side_max ? map.salts : map_side_max);
+    map.ny = (int)(map.solvates < map_side_max ? map.solvates : map_side_max);
+    if (map.nx < 1)
+        map.nx = 1;
+    if (map.ny < 1)
+        map.ny = 1;
+    if (map.salts == 0)
+        map.salts = 1;
+    if (map.solvates == 0)
+        map.solvates = 1;
+    for (int c = 0; c < map.nx * map.ny; c++) {
+        map.value[c] = NAN;
+        map.pass[c] = 0;
+    }
+    memset(map.first, 0, sizeof map.first);
+    memset(map.last, 0, sizeof map.last);
+    pass_state.done = pass_state.passed = 0;
+    pass_state.any = false;
+    // Every trial passes an endless accuracy: each one reaches visit, which
+    // applies the real test itself.
+    fit_problem all = options.problem;
+    all.accuracy = INFINITY;
+    fit_tally tally;
+    fit_search(&all, visit, nullptr, &tally);
+
+    json_text j;
+    json_begin(&j, answer, sizeof answer);
+    json_raw(&j, "{");
+    json_key(&j, "tried");
+    json_int(&j, (long long)tally.tried);
+    json_raw(&j, ",");
+    json_key(&j, "passing");
+    json_int(&j, (long long)pass_state.passed);
+    json_raw(&j, ",");
+    json_key(&j, "anal");
+    if (pass_state.any) {
+        static char sentence[4096];
+        fit_anal(&options, &pass_state.best, sentence, sizeof sentence);
+        json_string(&j, sentence);
+    } else {
+        json_raw(&j, "null");
+    }
+    json_raw(&j, ",\"map\":{");
+    json_key(&j, "nx");
+    json_int(&j, map.nx);
+    json_raw(&j, ",");
+    json_key(&j, "ny");
+    json_int(&j, map.ny);
+    json_raw(&j, ",");
+    json_key(&j, "factor_digits");
+    json_int(&j, factor_digits());
+    json_raw(&j, ",");
+    json_key(&j, "digits");
+    json_int(&j, options.digits);
+    json_raw(&j, ",\"x_name\":\"salt factor\",\"y_name\":\"solvate factor\"");
+    json_ticks(&j, "x_ticks", 0, map.nx);
+    json_ticks(&j, "y_ticks", 1, map.ny);
+    // The colour scale: from 0 to four times the accuracy.
+    double top = 4.0 * options.problem.accuracy;
+    if (!(top > 0))
+        top = 1;
+    json_raw(&j, ",");
+    json_key(&j, "scale_top");
+    json_double(&j, top);
+    json_raw(&j, ",\"scale_ticks\":[");
+    for (int k = 0; k <= 4; k++) {
+        json_raw(&j, k ? ",{\"at\":" : "{\"at\":");
+        json_double(&j, k / 4.0);
+        json_raw(&j, ",\"text\":");
+        char text[500];
+        fit_fixed(text, top * k / 4.0, options.digits);
+        if (k == 4)
+            strcat(text, " or more");
+        json_string(&j, text);
+        json_raw(&j, "}");
+    }
+    json_raw(&j, "]");
+    if (pass_state.any) {
+        json_cell(&j, "form", pass_state.first);
+        json_cell(&j, "best", pass_state.best);
+    }
+    json_raw(&j, ",");
+    json_key(&j, "summary");
+    char summary[200];
+    snprintf(summary, sizeof summary, "A map of %d by %d cells; %llu of %llu trials within the accuracy.",
+             map.nx, map.ny, (unsigned long long)pass_state.passed, (unsigned long long)tally.tried);
+    json_string(&j, summary);
+    json_raw(&j, "}}");
+    return json_end(&j);
+}
+
+// The engine's output into a buffer.
+static struct {
+    char *text;
+    size_t len, size;
+    bool full;
+} captured;
+
+static void capture(void *, const char *text, size_t len)
+{
+    if (captured.full || captured.len + len + 1 > captured.size) {
+        captured.full = true; // and nothing after it either
+        return;
+    }
+    memcpy(captured.text + captured.len, text, len);
+    captured.len += len;
+    captured.text[captured.len] = 0;
+}
+
+static void discard(void *, const char *, size_t) {}
+
+// The table's rows as the command writes them with --tsv, ranked by sort
+// (0 the largest deviation, 1 the root-mean-square, 2 the form's order),
+// the first top of them.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *web_fit_rows(int sort, int top)
+{
+    fit_options o = options;
+    o.format = fit_tsv;
+    o.sort = sort == 1 ? fit_by_rms : sort == 2 ? fit_by_order : fit_by_max;
+    o.top = (uint64_t)top;
+    o.anal = false;
+    captured.text = answer;
+    captured.size = sizeof answer;
+    captured.len = 0;
+    captured.full = false;
+    answer[0] = 0;
+    fit_run(&o, fit_sink{capture, nullptr}, fit_sink{discard, nullptr});
+    // Rows that did not fit are left out whole: the page says how many it
+    // shows of how many pass.
+    if (captured.full) {
+        char *end = strrchr(answer, '\n');
+        if (end)
+            end[1] = 0;
+    }
+    return answer;
+}
+
+// A number as the engine writes it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *web_fixed(double v, int decimals)
+{
+    static char text[500];
+    fit_fixed(text, v, decimals);
+    return text;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const double *web_map_values() { return map.value; }
+extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t *web_map_pass() { return map.pass; }
+extern "C" EMSCRIPTEN_KEEPALIVE const float *web_map_factors(int axis, int last)
+{
+    return last ? map.last[axis & 1] : map.first[axis & 1];
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char *web_version() { return LABTOOLS_VERSION; }
