@@ -201,14 +201,8 @@ TEST(Evaluator, CompositionCountsTheAtomsOfEachElementInOrder)
 // Counting the atoms changes nothing of the weighing.
 TEST(Evaluator, ComposedWeighingIsTheSameWeighing)
 {
-    std::vector<const char *> formulas;
-    for (const weight_case &c : weight_cases)
-        formulas.push_back(c.formula);
-    for (const text_case &c : text_cases)
-        formulas.push_back(c.formula);
-    for (const char *formula : improper_formulas)
-        formulas.push_back(formula);
-    for (const char *formula : formulas) {
+    for (const std::string &text : case_formulas()) {
+        const char *formula = text.c_str();
         composition c;
         weighing plain = weigh(formula), composed = weigh_composed(formula, &c);
         EXPECT_EQ(plain.m_weight, composed.m_weight) << formula;

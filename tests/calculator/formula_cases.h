@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,5 +100,18 @@ const char *const improper_formulas[] = {
     "1H", "0", "H+", "H-", "H.", "H*2", "H/", "H:", "H@", "H[", "H~", "H2O ", " H2O",
     "H\t", "H\r", "H\x80", "H\xff", "\xc3\xa9", "Na\x01", ")(", "Jb", "Qa",
 };
+
+// Every formula of the tables above, in their order.
+inline std::vector<std::string> case_formulas()
+{
+    std::vector<std::string> formulas;
+    for (const weight_case &c : weight_cases)
+        formulas.push_back(c.formula);
+    for (const text_case &c : text_cases)
+        formulas.push_back(c.formula);
+    for (const char *formula : improper_formulas)
+        formulas.push_back(formula);
+    return formulas;
+}
 
 } // namespace

@@ -85,13 +85,7 @@ std::string zylomet_rows(const std::vector<std::string> &formulas)
 // The formulas of the evaluator's tests and of zylomet's piped sessions.
 std::vector<std::string> test_formulas()
 {
-    std::vector<std::string> formulas;
-    for (const weight_case &c : weight_cases)
-        formulas.push_back(c.formula);
-    for (const text_case &c : text_cases)
-        formulas.push_back(c.formula);
-    for (const char *formula : improper_formulas)
-        formulas.push_back(formula);
+    std::vector<std::string> formulas = case_formulas();
     const std::string session_formulas[] = {
         "CO2", "Fe2(SO4)3(H2O)9", "K4(Fe(CN)6)", std::string(69, 'H'), std::string(70, 'H') + "H2O",
         std::string("H2\0O", 4), std::string("\0", 1), "Fe\xe9", "\xc3\x28", "H2O\xed\xa0\x80",
