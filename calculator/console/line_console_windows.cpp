@@ -32,10 +32,10 @@ static BOOL WINAPI on_control(DWORD type)
     InterlockedExchange(&control_event, (LONG)type);
     SetEvent(wake);
     CancelIoEx(input, nullptr);
-    if (type == CTRL_C_EVENT || type == CTRL_BREAK_EVENT)
-        return TRUE;
-    // Closing the window: the process ends as soon as this returns, so it
-    // waits here while the main thread puts the console back and exits.
+    // The main thread puts the console back and ends the process; this
+    // thread waits for that rather than end beside it (wine then killed
+    // the process now and then, status 137), and for a closed window the
+    // process would end as soon as this returned.
     Sleep(INFINITE);
     return TRUE;
 }
