@@ -6,6 +6,7 @@
 #   ./build.sh test-clang      the same tests, built with clang++
 #   ./build.sh test-soft       the same tests, with the software extended type
 #   ./build.sh test-ninja      the same build made by Ninja, its tests that start no program
+#   ./build.sh minimal         the programs alone, without GoogleTest and pkg-config, by Ninja
 #   ./build.sh test-aarch64    the same tests of an arm64 cross build, under qemu
 #   ./build.sh sanitize        the tests again, built with ASan and UBSan
 #   ./build.sh fuzz            a short run of the fuzz targets (clang)
@@ -175,6 +176,24 @@ fuzz_run() { # target, corpus folder
     echo "$1: $(grep '^Done' "$log")"
 }
 
+# The fuzz targets side by side, as many at a time as there are jobs: each
+# runs on one core for its whole time.
+fuzz_all() { # target:corpus ...
+    local at_once=$((jobs < 4 ? jobs : 4)) running=() failed=0 t
+    for t in "$@"; do
+        fuzz_run "${t%%:*}" "${t#*:}" &
+        running+=($!)
+        if [ ${#running[@]} -ge "$at_once" ]; then
+            wait "${running[0]}" || failed=1
+            running=("${running[@]:1}")
+        fi
+    done
+    for t in "${running[@]}"; do
+        wait "$t" || failed=1
+    done
+    return $failed
+}
+
 case "${1:-}" in
 run)
     case "${2:-}" in
@@ -204,6 +223,19 @@ test-soft)
     configure soft
     ctest --preset soft -j "$jobs"
     ;;
+minimal)
+    # What a newcomer's machine builds: the tests left out without
+    # GoogleTest, the libraries found without pkg-config (Google Benchmark
+    # is not looked for unless asked for); made by Ninja, the other
+    # generator.
+    deps "${build_packages[@]}" "${ninja_packages[@]}"
+    rm -rf build-minimal
+    cmake -G Ninja -S . -B build-minimal -DCMAKE_COMPILE_WARNING_AS_ERROR="${WERROR:-OFF}" \
+          -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON >/dev/null
+    grep -qx 'BUILD_TESTING:BOOL=OFF' build-minimal/CMakeCache.txt
+    cmake --build build-minimal -j "$jobs" >/dev/null
+    echo "build-minimal: the programs, without GoogleTest and pkg-config"
+    ;;
 test-ninja)
     deps "${build_packages[@]}" "${test_packages[@]}" "${ninja_packages[@]}"
     configure ninja
@@ -225,10 +257,8 @@ fuzz)
     # finds new stays in build-fuzz/, a crash stops the run with its input
     # saved there. The fuzz targets live beside the tests.
     configure fuzz # the build preset makes only the fuzz targets
-    fuzz_run fuzz_evaluator tests/calculator/fuzz_corpus
-    fuzz_run keys_fuzz tests/console/fuzz_corpus
-    fuzz_run fields_fuzz tests/form/fuzz_corpus
-    fuzz_run fit_fuzz tests/fit/fuzz_corpus
+    fuzz_all fuzz_evaluator:tests/calculator/fuzz_corpus keys_fuzz:tests/console/fuzz_corpus \
+             fields_fuzz:tests/form/fuzz_corpus fit_fuzz:tests/fit/fuzz_corpus
     ;;
 bench)
     deps "${build_packages[@]}" libbenchmark-dev

@@ -37,10 +37,10 @@ static BOOL WINAPI on_control(DWORD type)
     InterlockedExchange(&control_event, (LONG)type);
     signals_pending = 1; // never cleared: every event ends the program
     SetEvent(wake);
-    if (type == CTRL_C_EVENT || type == CTRL_BREAK_EVENT)
-        return TRUE;
-    // Closing the window: the process ends as soon as this returns, so it
-    // waits here while the main thread gives the console back and exits.
+    // The main thread gives the console back and ends the process; this
+    // thread waits for that rather than end beside it (under wine the
+    // process then now and then hung or was killed), and for a closed
+    // window the process would end as soon as this returned.
     Sleep(INFINITE);
     return TRUE;
 }
